@@ -1,0 +1,33 @@
+#include "tq/platform/ui_language.hpp"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace tq::platform {
+namespace {
+
+constexpr std::uint16_t lang_english = 0x09;
+constexpr std::uint16_t lang_german = 0x07;
+constexpr std::uint16_t lang_hebrew = 0x0D;
+constexpr std::uint16_t lang_russian = 0x19;
+
+// The locale the user's messages are shown in: the first non-empty of these, as glibc does.
+std::string_view message_locale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value && *value) return value;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::uint16_t user_default_ui_language() {
+  const std::string_view locale = message_locale();
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  if (language == "de") return lang_german;
+  if (language == "he" || language == "iw") return lang_hebrew;
+  if (language == "ru") return lang_russian;
+  return lang_english;
+}
+
+}  // namespace tq::platform

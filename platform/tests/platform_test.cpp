@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <string>
+
+#include "tq/platform/clock.hpp"
+#include "tq/platform/executable_path.hpp"
+#include "tq/platform/io_error.hpp"
+#include "tq/platform/known_folder.hpp"
+#include "tq/platform/ui_language.hpp"
+
+namespace {
+
+// Sets (or with nullptr unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1); else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_.c_str(), old_->c_str(), 1); else unsetenv(name_.c_str());
+  }
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST(KnownFolder, FollowsXdgThenHome) {
+  struct Case { const char* xdg; const char* home; std::optional<std::string> want; };
+  const Case cases[] = {
+      {"/x/cfg", "/h", "/x/cfg"},
+      {"relative", "/h", "/h/.config"},
+      {"", "/h", "/h/.config"},
+      {nullptr, "/h", "/h/.config"},
+      {nullptr, nullptr, std::nullopt},
+      {"relative", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    const auto got = tq::platform::roaming_app_data_dir();
+    if (c.want) {
+      ASSERT_TRUE(got);
+      EXPECT_EQ(got->string(), *c.want);
+    } else {
+      EXPECT_FALSE(got);
+    }
+  }
+}
+
+TEST(UiLanguage, MapsLocaleToLanguageId) {
+  struct Case { const char* lc_all; const char* lc_messages; const char* lang; int want; };
+  const Case cases[] = {
+      {nullptr, nullptr, "de_CH.UTF-8", 0x07},
+      {nullptr, nullptr, "he_IL.UTF-8", 0x0D},
+      {nullptr, nullptr, "iw_IL", 0x0D},
+      {nullptr, nullptr, "ru_RU.UTF-8", 0x19},
+      {nullptr, nullptr, "uk_UA.UTF-8", 0x09},
+      {nullptr, nullptr, "C", 0x09},
+      {nullptr, nullptr, nullptr, 0x09},
+      {"", "ru_RU", "de_DE", 0x19},
+      {"de_AT", "ru_RU", "en_US", 0x07},
+      {nullptr, "", "he_IL", 0x0D},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang ? c.lang : "(unset)");
+    ScopedEnv a("LC_ALL", c.lc_all), m("LC_MESSAGES", c.lc_messages), l("LANG", c.lang);
+    EXPECT_EQ(tq::platform::user_default_ui_language(), c.want);
+  }
+}
+
+TEST(IoError, SystemCodeCarriesMessageAndCode) {
+  EXPECT_EQ(tq::platform::IoError::from_code(EACCES).to_string(), "Permission denied (os error 13)");
+  EXPECT_EQ(tq::platform::IoError::custom("stream did not contain valid UTF-8").to_string(),
+            "stream did not contain valid UTF-8");
+  EXPECT_EQ(tq::platform::IoError::from_code(ENOENT).code(), ENOENT);
+}
+
+TEST(ExecutablePath, NamesThisTestBinary) {
+  const auto path = tq::platform::current_executable_path();
+  ASSERT_TRUE(path);
+  EXPECT_TRUE(path->is_absolute());
+  EXPECT_EQ(path->filename(), "platform_platform_test");
+}
+
+TEST(Clock, IsAfter2020) {
+  EXPECT_GT(tq::platform::unix_time_now(), std::chrono::seconds(1577836800));
+}
+
+}  // namespace
