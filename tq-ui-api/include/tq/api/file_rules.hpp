@@ -1,0 +1,31 @@
+#pragma once
+// The four file rules every reader and writer of the shared folder follows.
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tq/platform/io_error.hpp"
+
+namespace tq::api {
+
+// True when the path's status can be had, following symbolic links; a folder counts.
+// Any failure (missing, access denied, name too long...) counts as absent.
+[[nodiscard]] bool is_present(const std::filesystem::path& path);
+
+// The whole file as text. Bytes that are not UTF-8 fail with "stream did not contain valid UTF-8";
+// a byte-order mark is kept as part of the text.
+[[nodiscard]] std::expected<std::string, platform::IoError> read_whole_file(
+    const std::filesystem::path& path);
+
+// Replaces the file with exactly `bytes`. The bytes go to a fresh temporary file in the same folder,
+// which is flushed to disk and then renamed over the target, so a reader (or a crash) sees either the
+// old file or the new one, never a truncated one. On failure the temporary file is removed and the
+// old file is left as it was.
+[[nodiscard]] std::expected<void, platform::IoError> write_whole_file(
+    const std::filesystem::path& path, std::string_view bytes);
+
+// Creates the folder with all missing parents; an existing folder is success.
+[[nodiscard]] std::expected<void, platform::IoError> create_dir_all(const std::filesystem::path& path);
+
+}  // namespace tq::api
