@@ -1,0 +1,131 @@
+#include "process_list.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "tq/platform/io_error.hpp"
+
+namespace tq::pro {
+namespace {
+
+bool is_ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto length = static_cast<std::int32_t>(bytes.size());
+  std::int32_t i = 0;
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+// Ill-formed sequences become U+FFFD (one per maximal ill-formed subpart).
+std::string lossy_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  std::string out;
+  icu::UnicodeString::fromUTF8(bytes).toUTF8String(out);
+  return out;
+}
+
+// Full Unicode lower-case mapping; ASCII names, the usual case, skip the round trip.
+std::string lower_name(std::string_view bytes) {
+  if (is_ascii(bytes)) {
+    std::string out(bytes);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+  }
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(bytes);
+  text.toLower(icu::Locale::getRoot());
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+// The Windows form of an error code: HRESULT_FROM_WIN32 of it (0 stays 0).
+std::uint32_t hresult_of(int code) {
+  if (code <= 0) return static_cast<std::uint32_t>(code);
+  return (static_cast<std::uint32_t>(code) & 0xFFFFu) | 0x80070000u;
+}
+
+std::string hex_code(std::uint32_t value) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out = "0x";
+  for (int shift = 28; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xFu];
+  return out;
+}
+
+}  // namespace
+
+std::string snapshot_failure_text(int error_code) {
+  const std::string code = hex_code(hresult_of(error_code));
+  std::string message = platform::system_error_message(error_code);
+  // The system's text for a code it does not know is no message.
+  if (message.empty() || message.starts_with("Unknown error")) {
+    return "CreateToolhelp32Snapshot failed: " + code;
+  }
+  return "CreateToolhelp32Snapshot failed: " + message + " (" + code + ")";
+}
+
+std::vector<ProcessInfo> sort_and_dedupe(std::vector<ProcessInfo> entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const ProcessInfo& a, const ProcessInfo& b) {
+    // std::string compares as unsigned bytes, shorter prefix first.
+    if (const int c = a.name.compare(b.name); c != 0) return c < 0;
+    if (a.path.has_value() != b.path.has_value()) return a.path.has_value();
+    if (!a.path) return false;
+    return *a.path < *b.path;
+  });
+  const auto end = std::unique(entries.begin(), entries.end(),
+                               [](const ProcessInfo& a, const ProcessInfo& b) { return a.name == b.name; });
+  entries.erase(end, entries.end());
+  return entries;
+}
+
+std::expected<std::vector<ProcessInfo>, std::string> process_list_from_table(
+    std::expected<std::vector<platform::ProcessTableEntry>, int> table) {
+  if (!table) return std::unexpected(snapshot_failure_text(table.error()));
+  std::vector<ProcessInfo> list;
+  list.reserve(table->size());
+  for (auto& entry : *table) {
+    std::string name = lower_name(lossy_utf8(entry.exe_file));
+    if (name.empty()) continue;
+    std::optional<std::string> path;
+    if (entry.image_path && !entry.image_path->empty()) path = lossy_utf8(*entry.image_path);
+    list.push_back({std::move(name), std::move(path)});
+  }
+  return sort_and_dedupe(std::move(list));
+}
+
+std::expected<std::vector<ProcessInfo>, std::string> list_running_processes() {
+  return process_list_from_table(platform::read_process_table());
+}
+
+std::string process_list_to_json(const std::vector<ProcessInfo>& list) {
+  std::string out;
+  out.reserve(128);
+  out += '[';
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"name\":";
+    out += nlohmann::json(list[i].name).dump();
+    out += ",\"path\":";
+    out += list[i].path ? nlohmann::json(*list[i].path).dump() : "null";
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace tq::pro
