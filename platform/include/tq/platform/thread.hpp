@@ -1,0 +1,17 @@
+#pragma once
+// A dedicated thread with a chosen name and stack size, run to completion.
+#include <cstddef>
+#include <expected>
+#include <functional>
+#include <string>
+
+#include "tq/platform/io_error.hpp"
+
+namespace tq::platform {
+
+// Starts `body` on a new thread named `name` (at most 15 bytes are kept) with a stack of
+// `stack_bytes`, and waits for it to finish. Fails only when the thread cannot be created.
+[[nodiscard]] std::expected<void, IoError> run_on_thread(const std::string& name, std::size_t stack_bytes,
+                                                          std::function<void()> body);
+
+}  // namespace tq::platform
