@@ -1,0 +1,110 @@
+#include "tq/api/app_config.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "tq/platform/ui_language.hpp"
+
+namespace tq::api {
+
+UiLang ui_language_for_id(std::uint16_t language_id) {
+  switch (language_id & 0x3FF) {
+    case 0x07: return UiLang::German;
+    case 0x0D: return UiLang::Hebrew;
+    case 0x19: return UiLang::Russian;
+    default: return UiLang::English;
+  }
+}
+
+UiLang default_ui_language() { return ui_language_for_id(platform::user_default_ui_language()); }
+
+std::string default_pause_hotkey() { return "Ctrl+Shift+P"; }
+std::string default_undo_hotkey() { return "Shift+Pause"; }
+std::string default_translit_hotkey() { return "Ctrl+Alt+T"; }
+std::string default_suggestion_hotkey() { return "Right"; }
+std::string default_suggestion_toggle_hotkey() { return "Ctrl+Alt+S"; }
+std::string default_suggestion_up_hotkey() { return "Up"; }
+std::string default_suggestion_down_hotkey() { return "Down"; }
+std::string default_accept_word_hotkey() { return "Ctrl+Insert"; }
+std::string default_dictionary_picker_hotkey() { return "Ctrl+Alt+K"; }
+std::string default_wordforms_picker_hotkey() { return "Ctrl+Alt+W"; }
+std::vector<Lang> default_translit_languages() { return {Lang::Russian, Lang::Hebrew}; }
+
+std::string_view variant_name(SwitchMode value) {
+  switch (value) {
+    case SwitchMode::Auto: return "Auto";
+    case SwitchMode::Manual: return "Manual";
+    case SwitchMode::Both: return "Both";
+  }
+  return {};
+}
+std::string_view variant_name(HebrewLayoutVariant value) {
+  switch (value) {
+    case HebrewLayoutVariant::Si1452Classic: return "Si1452Classic";
+    case HebrewLayoutVariant::Si1452v2Arkan: return "Si1452v2Arkan";
+    case HebrewLayoutVariant::PhoneticQwerty: return "PhoneticQwerty";
+  }
+  return {};
+}
+std::string_view variant_name(Lang value) {
+  switch (value) {
+    case Lang::English: return "English";
+    case Lang::Russian: return "Russian";
+    case Lang::Hebrew: return "Hebrew";
+    case Lang::German: return "German";
+  }
+  return {};
+}
+std::string_view variant_name(UiLang value) {
+  switch (value) {
+    case UiLang::English: return "English";
+    case UiLang::Russian: return "Russian";
+    case UiLang::Hebrew: return "Hebrew";
+    case UiLang::German: return "German";
+  }
+  return {};
+}
+
+AppConfig AppConfig::make_default() {
+  AppConfig c;
+  c.mode = SwitchMode::Both;
+  c.hotkey = "Pause";
+  c.pause_hotkey = default_pause_hotkey();
+  c.undo_hotkey = default_undo_hotkey();
+  c.confidence_threshold = 0.1F;
+  c.hebrew_layout = HebrewLayoutVariant::Si1452Classic;
+  c.buffer_size = 64;
+  c.dictionary_enabled = true;
+  c.auto_switch_layout = true;
+  c.translit_hotkey = default_translit_hotkey();
+  c.suggestion_hotkey = default_suggestion_hotkey();
+  c.suggestion_toggle_hotkey = default_suggestion_toggle_hotkey();
+  c.suggestion_up_hotkey = default_suggestion_up_hotkey();
+  c.suggestion_down_hotkey = default_suggestion_down_hotkey();
+  c.accept_word_hotkey = default_accept_word_hotkey();
+  c.translit_languages = default_translit_languages();
+  c.translit_phrase_mode = false;
+  c.overlay_badge = true;
+  c.suggestions_enabled = true;
+  c.live_translit_enabled = true;
+  c.suggestions_max_items = 5;
+  c.ui_language = default_ui_language();
+  c.smart_capitalize = true;
+  c.fix_icaps = true;
+  c.dictionary_picker_hotkey = default_dictionary_picker_hotkey();
+  c.wordforms_picker_hotkey = default_wordforms_picker_hotkey();
+  c.silent_start = true;
+  c.trigger_settle_ms = 15;
+  return c;
+}
+
+// Placeholders until the JSON layer lands.
+std::expected<AppConfig, std::string> AppConfig::from_json(const nlohmann::json&) {
+  return std::unexpected(std::string("not implemented"));
+}
+std::string AppConfig::to_json() const { return {}; }
+std::expected<AppConfig, std::string> parse_app_config_text(std::string_view) {
+  return std::unexpected(std::string("not implemented"));
+}
+std::string app_config_to_pretty_json(const AppConfig&) { return {}; }
+
+}  // namespace tq::api
