@@ -1,0 +1,166 @@
+// Dictionary view: the user's replacement pairs and the excluded base terms, edited on the
+// dictionary draft and sent only by "Save Dictionary".
+import { ui_state, deep_copy, ensure_dictionary_draft } from "../state.js";
+import { invoke_command } from "../bridge.js";
+import { tr } from "../i18n.js";
+import { activity_log } from "../activity_log.js";
+import { refresh_dirty_flags } from "../dirty_flags.js";
+import { bootstrap } from "../shell.js";
+import {
+  normalize_term, entry_matches_filter, matching_entries, matching_terms, add_term_to, build_dictionary_payload,
+} from "../dictionary_logic.js";
+import { list_position } from "../editors_lists.js";
+import { clicked_row } from "./editors_delegation.js";
+import { entry_rows_html, term_rows_html } from "../dictionary_html.js";
+
+const by_id = (id) => document.getElementById(id);
+
+// The draft's entries; empty without a draft, so nothing can be edited then.
+function draft_entries() {
+  ensure_dictionary_draft();
+  const draft = ui_state.dictionaryDraft;
+  if (draft === null) return [];
+  if (!Array.isArray(draft.entries)) draft.entries = [];
+  return draft.entries;
+}
+
+export function draft_excluded_terms() {
+  ensure_dictionary_draft();
+  const draft = ui_state.dictionaryDraft;
+  if (draft === null) return [];
+  if (!Array.isArray(draft.excluded)) draft.excluded = [];
+  return draft.excluded;
+}
+
+export function update_dictionary_meta() {
+  const entries = draft_entries();
+  const shown = entries.filter((entry) => entry_matches_filter(entry, ui_state.dictionarySearch)).length;
+  by_id("dictionary-meta").textContent = tr("entriesShown", shown, entries.length, draft_excluded_terms().length);
+}
+
+export function render_excluded_terms() {
+  const terms = draft_excluded_terms();
+  const kept = matching_terms(terms, ui_state.excludedSearch);
+  by_id("excluded-list").innerHTML = term_rows_html(kept, terms.length, tr);
+  by_id("excluded-meta").textContent = tr("excludedShownTpl", kept.length, terms.length);
+}
+
+export function render_dictionary_entries() {
+  const entries = draft_entries();
+  const kept = matching_entries(entries, ui_state.dictionarySearch);
+  by_id("dictionary-list").innerHTML = entry_rows_html(kept, entries.length, tr);
+  render_excluded_terms();
+  update_dictionary_meta();
+}
+
+export function add_dictionary_entry() {
+  ensure_dictionary_draft();
+  if (ui_state.dictionaryDraft === null) return;
+  draft_entries().unshift({ from: "", to: "" });
+  render_dictionary_entries();
+  refresh_dirty_flags();
+  // Hidden while a filter is active: the empty pair matches nothing, so no row takes the focus.
+  by_id("dictionary-list").querySelector('.dictionary-row[data-entry-index="0"] [data-field="from"]')?.focus();
+}
+
+const ENTRY_FIELDS = ["from", "to"];
+
+// Typing changes the entry in place; the list is not rebuilt, so focus and caret stay.
+export function edit_dictionary_entry(event) {
+  const field = event.target;
+  if (!(field instanceof HTMLInputElement) || !ENTRY_FIELDS.includes(field.dataset.field)) return;
+  const row = field.closest(".dictionary-row");
+  if (row === null) return;
+  const entries = draft_entries();
+  const position = list_position(row.dataset.entryIndex, entries.length);
+  if (position >= 0 && entries[position] !== null && typeof entries[position] === "object") {
+    entries[position][field.dataset.field] = field.value;
+  }
+  update_dictionary_meta();
+  refresh_dirty_flags();
+}
+
+
+export function remove_dictionary_entry(event) {
+  const row = clicked_row(event, "remove-entry", "data-entry-index");
+  if (row === null) return;
+  const entries = draft_entries();
+  const position = list_position(row.dataset.entryIndex, entries.length);
+  if (position >= 0) entries.splice(position, 1);
+  render_dictionary_entries();
+  refresh_dirty_flags();
+}
+
+export function add_excluded_term() {
+  const input = by_id("excluded-input");
+  if (normalize_term(input.value) === "") return; // a blank field keeps its text
+  add_term_to(draft_excluded_terms(), input.value);
+  input.value = "";
+  render_excluded_terms();
+  update_dictionary_meta();
+  refresh_dirty_flags();
+}
+
+export function remove_excluded_term(event) {
+  const row = clicked_row(event, "remove-excluded", "data-term-index");
+  if (row === null) return;
+  const terms = draft_excluded_terms();
+  const position = list_position(row.dataset.termIndex, terms.length);
+  if (position >= 0) terms.splice(position, 1);
+  render_excluded_terms();
+  update_dictionary_meta();
+  refresh_dirty_flags();
+}
+
+export async function save_dictionary() {
+  ensure_dictionary_draft();
+  let count;
+  try {
+    if (ui_state.dictionaryDraft === null) throw new Error("No dictionary has been loaded.");
+    const payload = build_dictionary_payload(ui_state.dictionaryDraft);
+    count = payload.entries.length;
+    await invoke_command("save_user_dictionary", { dict: payload });
+    await invoke_command("reload_runtime_config");
+  } catch (error) {
+    activity_log(`Saving dictionary failed: ${error}`, true);
+    return;
+  }
+  activity_log(`Dictionary saved with ${count} entries.`);
+  await bootstrap();
+}
+
+export function reset_dictionary_draft() {
+  if (ui_state.originalDictionary === null) return;
+  ui_state.dictionaryDraft = deep_copy(ui_state.originalDictionary);
+  for (const id of ["dictionary-search", "excluded-search", "excluded-input"]) by_id(id).value = "";
+  ui_state.dictionarySearch = "";
+  ui_state.excludedSearch = "";
+  render_dictionary_entries();
+  refresh_dirty_flags();
+  activity_log("Dictionary draft reset to the last saved state.");
+}
+
+export function attach_dictionary_handlers() {
+  by_id("add-entry-btn").addEventListener("click", add_dictionary_entry);
+  by_id("save-dictionary-btn").addEventListener("click", () => save_dictionary());
+  by_id("reset-dictionary-btn").addEventListener("click", reset_dictionary_draft);
+  by_id("dictionary-search").addEventListener("input", (event) => {
+    ui_state.dictionarySearch = event.target.value.trim().toLowerCase();
+    render_dictionary_entries();
+  });
+  const list = by_id("dictionary-list");
+  list.addEventListener("input", edit_dictionary_entry);
+  list.addEventListener("change", edit_dictionary_entry);
+  list.addEventListener("click", remove_dictionary_entry);
+  by_id("excluded-search").addEventListener("input", (event) => {
+    ui_state.excludedSearch = event.target.value.trim().toLowerCase();
+    render_excluded_terms();
+  });
+  by_id("add-excluded-btn").addEventListener("click", add_excluded_term);
+  by_id("excluded-input").addEventListener("keydown", (event) => {
+    if (event.key !== "Enter") return;
+    event.preventDefault();
+    add_excluded_term();
+  });
+  by_id("excluded-list").addEventListener("click", remove_excluded_term);
+}

@@ -1,0 +1,141 @@
+// The settings form's list editors: excluded processes with the running-process picker, and
+// the accepted spellcheck wordforms. They edit the settings draft only; "Save Settings" sends it.
+import { ui_state, ensure_config_draft } from "../state.js";
+import { invoke_command } from "../bridge.js";
+import { tr } from "../i18n.js";
+import { activity_log } from "../activity_log.js";
+import { refresh_dirty_flags } from "../dirty_flags.js";
+import {
+  normalize_process_name, normalize_accepted_word, filter_indexed, add_process_name, add_accepted_word_to,
+  running_process_rows, list_position,
+} from "../editors_lists.js";
+import { clicked_row } from "./editors_delegation.js";
+import { excluded_process_rows_html, accepted_word_rows_html, running_process_rows_html } from "../editors_html.js";
+
+const by_id = (id) => document.getElementById(id);
+
+// The draft's list, made a list first when it is missing or malformed. Without a draft a
+// throwaway list comes back, so edits then change nothing that is saved.
+function draft_list(key) {
+  ensure_config_draft();
+  const draft = ui_state.configDraft;
+  if (draft === null) return [];
+  if (!Array.isArray(draft[key])) draft[key] = [];
+  return draft[key];
+}
+
+export const draft_exclusion_list = () => draft_list("exclusion_list");
+export const draft_accepted_words = () => draft_list("spellcheck_accepted_words");
+
+export function render_excluded_processes() {
+  const list = draft_exclusion_list();
+  const kept = filter_indexed(list, ui_state.excludedProcessSearch, normalize_process_name);
+  by_id("excluded-process-list").innerHTML = excluded_process_rows_html(kept, list.length, tr);
+  by_id("excluded-process-summary").textContent = `${list.length} selected`;
+  by_id("excluded-process-meta").textContent = `${kept.length}/${list.length} processes shown`;
+}
+
+export function render_running_processes() {
+  const processes = Array.isArray(ui_state.runningProcesses) ? ui_state.runningProcesses : [];
+  const rows = running_process_rows(processes, ui_state.runningProcessSearch, draft_exclusion_list());
+  by_id("running-process-list").innerHTML = running_process_rows_html(rows, processes.length);
+  by_id("running-process-summary").textContent = `${processes.length} loaded`;
+  by_id("running-process-meta").textContent = `${rows.length}/${processes.length} running processes shown`;
+}
+
+export function render_accepted_words() {
+  const list = draft_accepted_words();
+  const kept = filter_indexed(list, ui_state.acceptedWordSearch, normalize_accepted_word).reverse();
+  by_id("accepted-word-list").innerHTML = accepted_word_rows_html(kept, list.length, tr);
+  by_id("accepted-word-summary").textContent = `${list.length} words`;
+  by_id("accepted-word-meta").textContent = `${kept.length}/${list.length} wordforms shown`;
+}
+
+export function add_excluded_process(text) {
+  if (normalize_process_name(text) === "") return;
+  add_process_name(draft_exclusion_list(), text);
+  render_excluded_processes();
+  render_running_processes();
+  refresh_dirty_flags();
+}
+
+
+function remove_at(list, row, row_attribute) {
+  const position = list_position(row.getAttribute(row_attribute), list.length);
+  if (position >= 0) list.splice(position, 1);
+}
+
+export function remove_excluded_process(event) {
+  const row = clicked_row(event, "remove-excluded-process", "data-process-index");
+  if (row === null) return;
+  remove_at(draft_exclusion_list(), row, "data-process-index");
+  render_excluded_processes();
+  render_running_processes();
+  refresh_dirty_flags();
+}
+
+export async function load_running_processes() {
+  try {
+    ui_state.runningProcesses = await invoke_command("list_running_processes");
+    render_running_processes();
+  } catch (error) {
+    ui_state.runningProcesses = [];
+    render_running_processes();
+    activity_log(`Loading running processes failed: ${error}`, true);
+  }
+}
+
+export function add_accepted_word() {
+  const input = by_id("accepted-word-input");
+  if (normalize_accepted_word(input.value) === "") return; // a blank field keeps its text
+  add_accepted_word_to(draft_accepted_words(), input.value);
+  input.value = "";
+  render_accepted_words();
+  refresh_dirty_flags();
+}
+
+export function remove_accepted_word(event) {
+  const row = clicked_row(event, "remove-accepted-word", "data-word-index");
+  if (row === null) return;
+  remove_at(draft_accepted_words(), row, "data-word-index");
+  render_accepted_words();
+  refresh_dirty_flags();
+}
+
+function add_typed_process() {
+  const input = by_id("excluded-process-input");
+  add_excluded_process(input.value);
+  input.value = ""; // cleared after every attempt, blank or duplicate included
+}
+
+function on_enter(id, action) {
+  by_id(id).addEventListener("keydown", (event) => {
+    if (event.key !== "Enter") return;
+    event.preventDefault();
+    action();
+  });
+}
+
+function on_filter(id, state_key, render) {
+  by_id(id).addEventListener("input", (event) => {
+    ui_state[state_key] = event.target.value.trim().toLowerCase();
+    render();
+  });
+}
+
+export function attach_editor_handlers() {
+  on_filter("excluded-process-search", "excludedProcessSearch", render_excluded_processes);
+  by_id("add-excluded-process-btn").addEventListener("click", add_typed_process);
+  on_enter("excluded-process-input", add_typed_process);
+  by_id("excluded-process-list").addEventListener("click", remove_excluded_process);
+  on_filter("running-process-search", "runningProcessSearch", render_running_processes);
+  by_id("refresh-processes-btn").addEventListener("click", () => load_running_processes());
+  by_id("running-process-list").addEventListener("click", (event) => {
+    const row = clicked_row(event, "add-running-process", "data-process-name");
+    if (row !== null && !row.querySelector("button").disabled) add_excluded_process(row.dataset.processName);
+  });
+  on_filter("accepted-word-search", "acceptedWordSearch", render_accepted_words);
+  by_id("add-accepted-word-btn").addEventListener("click", add_accepted_word);
+  on_enter("accepted-word-input", add_accepted_word);
+  by_id("accepted-word-list").addEventListener("click", remove_accepted_word);
+}
