@@ -1,0 +1,24 @@
+#pragma once
+// Small text rules shared by the telemetry files and messages.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tq::pro {
+
+// `text` without leading and trailing characters of the Unicode White_Space property.
+// `text` must be valid UTF-8.
+[[nodiscard]] std::string_view trim_white_space(std::string_view text);
+
+// A signed 64-bit decimal: at most one leading '+' or '-', then one or more ASCII digits and
+// nothing else, within range. Empty on anything else.
+[[nodiscard]] std::optional<std::int64_t> parse_signed_decimal(std::string_view text);
+
+[[nodiscard]] bool is_valid_utf8(std::string_view text);
+
+// The value of an environment variable, or empty when it is unset or not valid UTF-8
+// (the stand-in of a value that is not valid Unicode). An empty value is returned as set.
+[[nodiscard]] std::optional<std::string> unicode_env_var(const char* name);
+
+}  // namespace tq::pro

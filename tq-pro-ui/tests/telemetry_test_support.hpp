@@ -1,0 +1,243 @@
+#pragma once
+// Shared helpers of the telemetry tests: scoped environment, a temporary shared folder, the
+// loopback HTTPS server and bounded waits on what the detached threads leave behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace tq_test {
+namespace fs = std::filesystem;
+
+// Sets (or with nullptr unsets) an environment variable until the end of the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1); else ::unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tq-telemetry-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  [[nodiscard]] const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+inline std::optional<std::string> file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+inline void put_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline std::vector<std::string> folder_names(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Polls `done` every few milliseconds for at most `limit`; true as soon as it holds.
+inline bool wait_until(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Threads of this process besides the main one: the detached telemetry threads and whatever
+// the HTTP client runs for them.
+inline std::size_t other_thread_count() {
+  std::size_t count = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator("/proc/self/task", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    ++count;
+  }
+  return count == 0 ? 0 : count - 1;
+}
+
+inline bool wait_for_threads_to_end() {
+  return wait_until([] { return other_thread_count() == 0; });
+}
+
+// Runs a program found on PATH with standard output going to `stdout_fd` (or inherited with -1);
+// returns the child's pid or -1.
+inline pid_t spawn_program(const std::vector<std::string>& argv, int stdout_fd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+inline int run_program(const std::vector<std::string>& argv) {
+  const pid_t pid = spawn_program(argv, -1);
+  if (pid < 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A self-signed certificate for 127.0.0.1, made once per test process.
+struct TestCertificate {
+  fs::path cert;
+  fs::path key;
+};
+
+inline const TestCertificate& test_certificate() {
+  static TempDir dir;
+  static const TestCertificate made = [] {
+    TestCertificate c{dir.path() / "cert.pem", dir.path() / "key.pem"};
+    const int rc = run_program({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
+                                "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                c.key.string(), "-out", c.cert.string()});
+    if (rc != 0) throw std::runtime_error("openssl could not make the test certificate");
+    return c;
+  }();
+  return made;
+}
+
+// The loopback HTTPS server script, answering every request with `status` after `delay_ms`.
+class TestServer {
+ public:
+  TestServer(int status, int delay_ms) : log_(dir_.path() / "requests.log") {
+    const TestCertificate& cert = test_certificate();
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    pid_ = spawn_program({"node", TQ_SOURCE_DIR "/tq-pro-ui/tests/telemetry_test_server.mjs",
+                          cert.cert.string(), cert.key.string(), log_.string(), std::to_string(status),
+                          std::to_string(delay_ms)},
+                         fds[1]);
+    ::close(fds[1]);
+    std::string line;
+    pollfd p{fds[0], POLLIN, 0};
+    while (pid_ > 0 && line.find('\n') == std::string::npos && ::poll(&p, 1, 15000) == 1) {
+      char buffer[64];
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      line.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    if (line.find('\n') == std::string::npos) {
+      stop();
+      throw std::runtime_error("the node test server did not start");
+    }
+    base_url_ = "https://127.0.0.1:" + line.substr(0, line.find('\n'));
+  }
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+  ~TestServer() { stop(); }
+
+  [[nodiscard]] const std::string& base_url() const { return base_url_; }
+
+  // Logged requests, sorted (the two telemetry threads race each other).
+  [[nodiscard]] std::vector<std::string> requests() const {
+    std::vector<std::string> lines;
+    std::istringstream in(file_text(log_).value_or(""));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+ private:
+  void stop() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
+  TempDir dir_;
+  fs::path log_;
+  pid_t pid_ = -1;
+  std::string base_url_;
+};
+
+// An address on which nothing listens: a port the system just handed out and took back.
+inline std::string refused_base_url() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof addr;
+  ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length);
+  ::close(s);
+  return "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+}
+
+// The shared folder in a temporary directory, telemetry switched on, no proxy in the way.
+class TelemetryFolderTest : public ::testing::Test {
+ protected:
+  [[nodiscard]] fs::path dir() const { return home_.path() / "Quorvel"; }
+
+  TempDir home_;
+  ScopedEnv xdg_{"XDG_CONFIG_HOME", home_.path().c_str()};
+  ScopedEnv home_env_{"HOME", home_.path().c_str()};
+  ScopedEnv opt_out_{"STROVAN_DISABLE_TELEMETRY", nullptr};
+  ScopedEnv proxy1_{"https_proxy", nullptr};
+  ScopedEnv proxy2_{"HTTPS_PROXY", nullptr};
+  ScopedEnv proxy3_{"all_proxy", nullptr};
+  ScopedEnv proxy4_{"ALL_PROXY", nullptr};
+};
+
+}  // namespace tq_test
