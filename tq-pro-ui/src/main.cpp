@@ -1,0 +1,3 @@
+#include "run_console.hpp"
+
+int main(int argc, char** argv) { return tq::pro::run_console(argc, argv); }

@@ -1,0 +1,87 @@
+#include "run_console.hpp"
+
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#include "app_context.hpp"
+#include "embedded_assets.hpp"
+#include "launch_options.hpp"
+#include "tq/platform/thread.hpp"
+#include "tq/webview/builder.hpp"
+#if __has_include("telemetry/start_telemetry.hpp")
+#include "telemetry/start_telemetry.hpp"
+#define TQ_HAVE_TELEMETRY 1
+#endif
+#if __has_include("commands/invoke_dispatch.hpp")
+#include "commands/invoke_dispatch.hpp"
+#define TQ_HAVE_INVOKE_DISPATCH 1
+#endif
+
+namespace tq::pro {
+namespace {
+
+constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
+constexpr char context_thread_name[] = "create-context";
+
+#if defined(TQ_WEBDRIVER)
+bool automation_requested(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--automation") return true;
+  }
+  return false;
+}
+#endif
+
+}  // namespace
+
+int run_console(int argc, char** argv) {
+#if defined(TQ_HAVE_TELEMETRY)
+  start_telemetry(std::string(console_version));
+#endif
+
+  tq::webview::Builder builder;
+  const LaunchOptions& options = builder.manage(scan_launch_options(argc, argv));
+#if defined(TQ_HAVE_INVOKE_DISPATCH)
+  builder.invoke_handler(
+      [&options](tq::webview::InvokeRequest request) { return invoke_dispatch(std::move(request), options); });
+#else
+  (void)options;
+  builder.invoke_handler([](tq::webview::InvokeRequest) { return false; });
+#endif
+#if defined(TQ_WEBDRIVER)
+  builder.automation(automation_requested(argc, argv));
+#endif
+
+  // The context is a large value; it is built on a thread of its own with a generous stack.
+  std::optional<tq::webview::AppContext> context;
+  const auto spawned = tq::platform::run_on_thread(context_thread_name, context_stack_bytes, [&context] {
+    try {
+      auto built = build_app_context(embedded_asset_table());
+      if (built) {
+        context = std::move(*built);
+        return;
+      }
+      std::cerr << "thread '" << context_thread_name << "' failed: " << built.error() << "\n";
+    } catch (const std::exception& e) {
+      std::cerr << "thread '" << context_thread_name << "' failed: " << e.what() << "\n";
+    }
+  });
+  if (!spawned) {
+    std::cerr << "unable to create thread with 8MiB stack: " << spawned.error().to_string() << "\n";
+    return 101;
+  }
+  if (!context) {
+    std::cerr << "failed to create the generated application context\n";
+    return 101;
+  }
+
+  auto ran = builder.run(std::move(*context));
+  if (!ran) {
+    std::cerr << "error while running Quorvel Pro UI: " << ran.error().text << "\n";
+    return 101;
+  }
+  return 0;
+}
+
+}  // namespace tq::pro
