@@ -1,5 +1,8 @@
 #include "process_list.hpp"
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,6 +127,29 @@ TEST(ProcessList, LiveWalkFindsThisProcess) {
     EXPECT_EQ(std::find_if(list->begin(), list->end(), [](const ProcessInfo& p) { return p.name == "kthreadd"; }),
               list->end());
   }
+}
+
+TEST(ProcessList, ImageRemovedWhileRunningKeepsItsName) {
+  // A program whose file was replaced or removed (an upgraded package) keeps its plain name.
+  const auto dir = std::filesystem::temp_directory_path() / ("tq-process-list-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto image = dir / "tq-gone-sleeper";
+  std::filesystem::copy_file("/bin/sleep", image);
+  std::string program = image.string();
+  std::string seconds = "30";
+  char* argv[] = {program.data(), seconds.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  std::filesystem::remove_all(dir);
+
+  const auto list = list_running_processes();
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_TRUE(list.has_value()) << list.error();
+  const auto it =
+      std::find_if(list->begin(), list->end(), [](const ProcessInfo& p) { return p.name == "tq-gone-sleeper"; });
+  ASSERT_NE(it, list->end());
+  EXPECT_EQ(it->path, program);
 }
 
 }  // namespace

@@ -46,7 +46,12 @@ std::optional<std::string> read_image_path(int proc_fd, const std::string& pid) 
   const std::string link = pid + "/exe";
   const ssize_t n = readlinkat(proc_fd, link.c_str(), buffer.data(), buffer.size());
   if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::nullopt;
-  return std::string(buffer.data(), static_cast<std::size_t>(n));
+  std::string_view path(buffer.data(), static_cast<std::size_t>(n));
+  // The kernel marks an image whose file has since been removed or replaced (an upgraded
+  // package); the mark is no part of the file's name.
+  constexpr std::string_view deleted_mark = " (deleted)";
+  if (path.size() > deleted_mark.size() && path.ends_with(deleted_mark)) path.remove_suffix(deleted_mark.size());
+  return std::string(path);
 }
 
 struct StatLine {

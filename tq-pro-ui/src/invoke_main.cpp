@@ -1,0 +1,49 @@
+// tq-invoke NAME [ARGS_JSON]: runs one console command without a window, against the same
+// shared folder the console uses. The reply goes to standard output (exit 0), a failure's text
+// to standard error (exit 1).
+#include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/invoke_dispatch.hpp"
+#include "launch_options.hpp"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::cerr << "usage: tq-invoke NAME [ARGS_JSON]\n";
+    return 2;
+  }
+  const std::string name = argv[1];
+  nlohmann::json arguments = nlohmann::json::object();
+  if (argc == 3) {
+    arguments = nlohmann::json::parse(argv[2], nullptr, /*allow_exceptions=*/false);
+    if (arguments.is_discarded()) {
+      std::cerr << "tq-invoke: ARGS_JSON is not valid JSON\n";
+      return 2;
+    }
+  }
+
+  std::optional<tq::webview::InvokeReply> reply;
+  tq::webview::InvokeRequest request{
+      name, std::move(arguments),
+      tq::webview::InvokeResponder([&reply](tq::webview::InvokeReply r) { reply = std::move(r); })};
+  // A run of its own has no start-up switches.
+  const tq::pro::LaunchOptions options;
+  if (!tq::pro::invoke_dispatch(std::move(request), options)) {
+    std::cerr << "Command " << name << " not found\n";
+    return 1;
+  }
+  if (!reply) {
+    std::cerr << "tq-invoke: command " << name << " gave no answer\n";
+    return 1;
+  }
+  if (reply->ok) {
+    std::cout << reply->body << '\n';
+    return 0;
+  }
+  std::cerr << reply->body << '\n';
+  return 1;
+}
