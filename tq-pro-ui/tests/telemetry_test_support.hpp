@@ -112,12 +112,13 @@ inline bool wait_for_threads_to_end() {
   return wait_until([] { return other_thread_count() == 0; });
 }
 
-// Runs a program found on PATH with standard output going to `stdout_fd` (or inherited with -1);
-// returns the child's pid or -1.
-inline pid_t spawn_program(const std::vector<std::string>& argv, int stdout_fd) {
+// Runs a program found on PATH with standard output going to `stdout_fd` (or inherited with -1)
+// and, when `quiet`, standard error to /dev/null; returns the child's pid or -1.
+inline pid_t spawn_program(const std::vector<std::string>& argv, int stdout_fd, bool quiet = false) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -128,7 +129,7 @@ inline pid_t spawn_program(const std::vector<std::string>& argv, int stdout_fd) 
 }
 
 inline int run_program(const std::vector<std::string>& argv) {
-  const pid_t pid = spawn_program(argv, -1);
+  const pid_t pid = spawn_program(argv, -1, /*quiet=*/true);
   if (pid < 0) return -1;
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;

@@ -1,0 +1,141 @@
+#include "telemetry/telemetry_send.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "telemetry/telemetry_messages.hpp"
+#include "telemetry_test_support.hpp"
+
+namespace {
+
+using tq_test::file_text;
+using tq_test::TestServer;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::int64_t now = 1'700'000'000;
+
+using TelemetrySend = tq_test::TelemetryFolderTest;
+
+tq::pro::TelemetryEndpoint trusting_test_certificate(const std::string& base_url) {
+  return {base_url, tq_test::test_certificate().cert};
+}
+
+std::string heartbeat_line(const std::string& body) {
+  return "POST /v1/heartbeat|accept,content-length,content-type,host|application/json|" + body;
+}
+
+TEST_F(TelemetrySend, OnlyTwoHundredsRecordTheHeartbeat) {
+  struct Case {
+    int status;
+    bool recorded;
+  };
+  const Case cases[] = {{204, true}, {200, true}, {299, true}, {300, false},
+                        {404, false}, {500, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    fs::remove(dir() / "last_heartbeat");
+    TestServer server(c.status, 0);
+    tq::pro::send_heartbeat(trusting_test_certificate(server.base_url()), "id-1", "0.4.1", now);
+    EXPECT_EQ(server.requests(),
+              std::vector<std::string>{heartbeat_line(R"({"install_id":"id-1","version":"0.4.1"})")});
+    EXPECT_EQ(file_text(dir() / "last_heartbeat"),
+              c.recorded ? std::optional<std::string>("1700000000") : std::nullopt);
+  }
+}
+
+TEST_F(TelemetrySend, AcceptedHeartbeatOverwritesTheOldTime) {
+  fs::create_directories(dir());
+  tq_test::put_file(dir() / "last_heartbeat", "12");
+  TestServer server(204, 0);
+  tq::pro::send_heartbeat(trusting_test_certificate(server.base_url()), "id-1", "0.4.1", now);
+  EXPECT_EQ(file_text(dir() / "last_heartbeat"), "1700000000");
+}
+
+TEST_F(TelemetrySend, NoAnswerWithinThreeSecondsChangesNothing) {
+  fs::create_directories(dir());
+  tq_test::put_file(dir() / "last_heartbeat", "12");
+  TestServer server(204, 5000);
+  const auto started = std::chrono::steady_clock::now();
+  tq::pro::send_heartbeat(trusting_test_certificate(server.base_url()), "id-1", "0.4.1", now);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, 2900ms);
+  EXPECT_LT(waited, 4500ms);
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(file_text(dir() / "last_heartbeat"), "12");
+}
+
+TEST_F(TelemetrySend, UnreachableOrUntrustedServiceChangesNothing) {
+  TestServer server(204, 0);
+  struct Case {
+    const char* name;
+    tq::pro::TelemetryEndpoint endpoint;
+  };
+  const Case cases[] = {
+      {"connection refused", trusting_test_certificate(tq_test::refused_base_url())},
+      // The console's own path: the system's roots, which do not know the test certificate.
+      {"certificate not trusted", {server.base_url(), std::nullopt}},
+      {"no address configured", {"", std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tq::pro::send_heartbeat(c.endpoint, "id-1", "0.4.1", now);
+    EXPECT_FALSE(fs::exists(dir() / "last_heartbeat"));
+  }
+  EXPECT_TRUE(server.requests().empty());  // the handshake failed before any request
+}
+
+TEST_F(TelemetrySend, InstallPingBodyAndIgnoredAnswer) {
+  tq_test::ScopedEnv lang("LANG", "ru_RU.UTF-8");
+  TestServer server(500, 0);
+  tq::pro::send_install_ping(trusting_test_certificate(server.base_url()), "id-1", "0.4.1");
+  EXPECT_EQ(server.requests(),
+            std::vector<std::string>{"POST /v1/install|accept,content-length,content-type,host|application/json|"
+                                     R"({"install_id":"id-1","version":"0.4.1","os":")" +
+                                     tq::pro::build_os_text() +
+                                     R"(","locale":"ru_RU.UTF-8","channel":"beta"})"});
+  EXPECT_FALSE(fs::exists(dir()));  // the ping records nothing
+}
+
+TEST(WholeUnixSeconds, TruncatesAndClampsAtTheEpoch) {
+  struct Case {
+    std::chrono::nanoseconds since_epoch;
+    std::int64_t want;
+  };
+  const Case cases[] = {
+      {1'999'999'999ns, 1}, {0ns, 0}, {-1ns, 0}, {-5s, 0}, {1'700'000'000s, 1'700'000'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.since_epoch.count());
+    EXPECT_EQ(tq::pro::whole_unix_seconds(c.since_epoch), c.want);
+  }
+}
+
+// Leaves the process too little address space for another thread stack.
+void cap_address_space() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  long kib = 0;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmSize:", 0) == 0) kib = std::stol(line.substr(7));
+  }
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(kib + 1024) * 1024;
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+TEST(SpawnDetachedDeathTest, ThreadThatCannotStartEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        cap_address_space();
+        tq::pro::spawn_detached([] {});
+      },
+      ::testing::ExitedWithCode(101), "^failed to spawn thread: Resource temporarily unavailable \\(os error 11\\)\n$");
+}
+
+}  // namespace

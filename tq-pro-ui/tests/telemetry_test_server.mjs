@@ -1,0 +1,30 @@
+// Loopback HTTPS server for the telemetry tests.
+//   node telemetry_test_server.mjs CERT KEY LOG STATUS DELAY_MS
+// Listens on 127.0.0.1 at a free port and prints the port on its first output line. Every request
+// is appended to LOG as one line, "METHOD URL|header names, sorted|content type|body", before
+// the answer STATUS is sent DELAY_MS later.
+import fs from 'node:fs';
+import https from 'node:https';
+
+const [cert, key, log, status, delay] = process.argv.slice(2);
+
+const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) }, (req, res) => {
+  const chunks = [];
+  req.on('data', (chunk) => chunks.push(chunk));
+  req.on('end', () => {
+    const names = Object.keys(req.headers).sort().join(',');
+    const body = Buffer.concat(chunks).toString('utf8');
+    fs.appendFileSync(log, `${req.method} ${req.url}|${names}|${req.headers['content-type'] ?? ''}|${body}\n`);
+    setTimeout(() => {
+      const code = Number(status);
+      res.writeHead(code, { 'content-type': 'text/plain' });
+      res.end(code === 204 ? undefined : 'not for the client to read');
+    }, Number(delay));
+  });
+});
+// Clients that give up must not keep the server's socket list busy.
+server.on('tlsClientError', () => {});
+server.listen(0, '127.0.0.1', () => {
+  process.stdout.write(`${server.address().port}\n`);
+});
+process.on('SIGTERM', () => process.exit(0));
