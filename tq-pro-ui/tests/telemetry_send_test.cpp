@@ -68,6 +68,14 @@ TEST_F(TelemetrySend, NoAnswerWithinThreeSecondsChangesNothing) {
   EXPECT_EQ(file_text(dir() / "last_heartbeat"), "12");
 }
 
+TEST_F(TelemetrySend, AcceptanceCountsOnceTheHeadArrives) {
+  TestServer server(200, 0, 10000);  // the body would come long after the timeout
+  const auto started = std::chrono::steady_clock::now();
+  tq::pro::send_heartbeat(trusting_test_certificate(server.base_url()), "id-1", "0.4.1", now);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
+  EXPECT_EQ(file_text(dir() / "last_heartbeat"), "1700000000");
+}
+
 TEST_F(TelemetrySend, UnreachableOrUntrustedServiceChangesNothing) {
   TestServer server(204, 0);
   struct Case {

@@ -1,12 +1,12 @@
 // Loopback HTTPS server for the telemetry tests.
-//   node telemetry_test_server.mjs CERT KEY LOG STATUS DELAY_MS
+//   node telemetry_test_server.mjs CERT KEY LOG STATUS DELAY_MS [BODY_DELAY_MS]
 // Listens on 127.0.0.1 at a free port and prints the port on its first output line. Every request
 // is appended to LOG as one line, "METHOD URL|header names, sorted|content type|body", before
-// the answer STATUS is sent DELAY_MS later.
+// the answer STATUS is sent DELAY_MS later; its body follows the head BODY_DELAY_MS after that.
 import fs from 'node:fs';
 import https from 'node:https';
 
-const [cert, key, log, status, delay] = process.argv.slice(2);
+const [cert, key, log, status, delay, bodyDelay = '0'] = process.argv.slice(2);
 
 const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) }, (req, res) => {
   const chunks = [];
@@ -18,7 +18,12 @@ const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFil
     setTimeout(() => {
       const code = Number(status);
       res.writeHead(code, { 'content-type': 'text/plain' });
-      res.end(code === 204 ? undefined : 'not for the client to read');
+      if (code === 204) {
+        res.end();
+        return;
+      }
+      res.flushHeaders();
+      setTimeout(() => res.end('not for the client to read'), Number(bodyDelay));
     }, Number(delay));
   });
 });

@@ -156,16 +156,17 @@ inline const TestCertificate& test_certificate() {
   return made;
 }
 
-// The loopback HTTPS server script, answering every request with `status` after `delay_ms`.
+// The loopback HTTPS server script, answering every request with `status` after `delay_ms`,
+// the body (none for 204) `body_delay_ms` after the head.
 class TestServer {
  public:
-  TestServer(int status, int delay_ms) : log_(dir_.path() / "requests.log") {
+  TestServer(int status, int delay_ms, int body_delay_ms = 0) : log_(dir_.path() / "requests.log") {
     const TestCertificate& cert = test_certificate();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_ = spawn_program({"node", TQ_SOURCE_DIR "/tq-pro-ui/tests/telemetry_test_server.mjs",
                           cert.cert.string(), cert.key.string(), log_.string(), std::to_string(status),
-                          std::to_string(delay_ms)},
+                          std::to_string(delay_ms), std::to_string(body_delay_ms)},
                          fds[1]);
     ::close(fds[1]);
     std::string line;
