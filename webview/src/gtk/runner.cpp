@@ -247,11 +247,13 @@ class Runner {
     if (found) {
       webkit_uri_scheme_response_set_status(response, 200, "OK");
       webkit_uri_scheme_response_set_content_type(response, found->content_type.c_str());
+      // The page's own fetches see the type only as a header.
+      SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+      soup_message_headers_append(headers, "Content-Type", found->content_type.c_str());
       if (opts_.context.security.csp) {
-        SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
         soup_message_headers_append(headers, "Content-Security-Policy", opts_.context.security.csp->c_str());
-        webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
       }
+      webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
     } else {
       webkit_uri_scheme_response_set_status(response, 404, "Not Found");
       webkit_uri_scheme_response_set_content_type(response, "text/plain");
