@@ -72,6 +72,9 @@ std::optional<long> post_json(const TelemetryEndpoint& endpoint, const std::stri
   ok = ok && curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request_timeout_ms) == CURLE_OK;
   // Several threads may be in a transfer at once: keep libcurl away from process-wide signal state.
   ok = ok && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+  // A proxy's answer to CONNECT (a proxy from the environment is the client's default) must not
+  // pass for the service's answer in on_header.
+  ok = ok && curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard_body) == CURLE_OK;
