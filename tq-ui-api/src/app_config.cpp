@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "record_schemas.hpp"
 #include "tq/platform/ui_language.hpp"
 
 namespace tq::api {
@@ -97,14 +98,18 @@ AppConfig AppConfig::make_default() {
   return c;
 }
 
-// Placeholders until the JSON layer lands.
-std::expected<AppConfig, std::string> AppConfig::from_json(const nlohmann::json&) {
-  return std::unexpected(std::string("not implemented"));
+std::expected<AppConfig, std::string> AppConfig::from_json(const nlohmann::json& value) {
+  return json::decode_value<AppConfig>(value);
 }
-std::string AppConfig::to_json() const { return {}; }
-std::expected<AppConfig, std::string> parse_app_config_text(std::string_view) {
-  return std::unexpected(std::string("not implemented"));
+
+std::string AppConfig::to_json() const { return *json::encode(*this, json::Writer::Layout::Compact); }
+
+std::expected<AppConfig, std::string> parse_app_config_text(std::string_view text) {
+  return json::parse_text<AppConfig>(text);
 }
-std::string app_config_to_pretty_json(const AppConfig&) { return {}; }
+
+std::string app_config_to_pretty_json(const AppConfig& config) {
+  return *json::encode(config, json::Writer::Layout::Pretty);
+}
 
 }  // namespace tq::api

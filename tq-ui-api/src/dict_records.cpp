@@ -2,16 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "record_schemas.hpp"
+
 namespace tq::api {
 
-// Placeholders until the JSON layer lands.
-std::expected<UserDictFile, std::string> UserDictFile::from_json(const nlohmann::json&) {
-  return std::unexpected(std::string("not implemented"));
+std::expected<UserDictFile, std::string> UserDictFile::from_json(const nlohmann::json& value) {
+  return json::decode_value<UserDictFile>(value);
 }
-std::string UserDictFile::to_json() const { return {}; }
-std::expected<UserDictFile, std::string> parse_user_dict_text(std::string_view) {
-  return std::unexpected(std::string("not implemented"));
+
+std::string UserDictFile::to_json() const { return *json::encode(*this, json::Writer::Layout::Compact); }
+
+std::expected<UserDictFile, std::string> parse_user_dict_text(std::string_view text) {
+  return json::parse_text<UserDictFile>(text);
 }
-std::string user_dict_to_pretty_json(const UserDictFile&) { return {}; }
+
+std::string user_dict_to_pretty_json(const UserDictFile& dict) {
+  return *json::encode(dict, json::Writer::Layout::Pretty);
+}
 
 }  // namespace tq::api

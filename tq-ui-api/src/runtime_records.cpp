@@ -1,29 +1,29 @@
 #include "tq/api/runtime_records.hpp"
 
+#include "record_schemas.hpp"
+
 namespace tq::api {
 
 std::string_view variant_name(RuntimeCommandKind value) {
-  switch (value) {
-    case RuntimeCommandKind::Pause: return "Pause";
-    case RuntimeCommandKind::Resume: return "Resume";
-    case RuntimeCommandKind::TogglePause: return "TogglePause";
-    case RuntimeCommandKind::ReloadConfig: return "ReloadConfig";
-    case RuntimeCommandKind::Quit: return "Quit";
-  }
-  return {};
+  return json::EnumNames<RuntimeCommandKind>::names[static_cast<std::size_t>(value)];
 }
 
-// Placeholders until the JSON layer lands.
-std::string RuntimeStatus::to_json() const { return {}; }
-std::expected<RuntimeStatus, std::string> parse_runtime_status_text(std::string_view) {
-  return std::unexpected(std::string("not implemented"));
+std::string RuntimeStatus::to_json() const { return *json::encode(*this, json::Writer::Layout::Compact); }
+
+std::expected<RuntimeStatus, std::string> parse_runtime_status_text(std::string_view text) {
+  return json::parse_text<RuntimeStatus>(text);
 }
-std::string runtime_command_to_pretty_json(const RuntimeCommand&) { return {}; }
+
+std::string runtime_command_to_pretty_json(const RuntimeCommand& command) {
+  return *json::encode(command, json::Writer::Layout::Pretty);
+}
+
 std::expected<std::string, std::string> RuntimeInfo::to_json() const {
-  return std::unexpected(std::string("not implemented"));
+  return json::encode(*this, json::Writer::Layout::Compact);
 }
-std::expected<std::string, std::string> bootstrap_state_to_json(const BootstrapState&) {
-  return std::unexpected(std::string("not implemented"));
+
+std::expected<std::string, std::string> bootstrap_state_to_json(const BootstrapState& state) {
+  return json::encode(state, json::Writer::Layout::Compact);
 }
 
 }  // namespace tq::api

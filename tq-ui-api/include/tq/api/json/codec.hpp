@@ -1,0 +1,231 @@
+#pragma once
+// One codec per value type: how it is read from JSON text (positions kept by the TextReader),
+// how it is read from an nlohmann value (no position; the message goes to `error`), and how it is
+// written. Records get theirs from their field tables (record.hpp).
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tq/api/json/messages.hpp"
+#include "tq/api/json/text_reader.hpp"
+#include "tq/api/json/writer.hpp"
+
+namespace tq::api::json {
+
+// How a message names an nlohmann value ("null", "integer `5`", "map", ...).
+[[nodiscard]] std::string describe(const nlohmann::json& value);
+
+template <typename T, typename = void>
+struct Codec;
+
+template <>
+struct Codec<std::string> {
+  static bool read(TextReader& r, std::string& out);
+  static bool read(const nlohmann::json& v, std::string& out, std::string& error);
+  static void write(Writer& w, const std::string& value) { w.string(value); }
+};
+
+template <>
+struct Codec<bool> {
+  static bool read(TextReader& r, bool& out);
+  static bool read(const nlohmann::json& v, bool& out, std::string& error);
+  static void write(Writer& w, bool value) { w.boolean(value); }
+};
+
+// Named "u64" in messages.
+template <>
+struct Codec<std::uint64_t> {
+  static bool read(TextReader& r, std::uint64_t& out);
+  static bool read(const nlohmann::json& v, std::uint64_t& out, std::string& error);
+  static void write(Writer& w, std::uint64_t value) { w.unsigned_integer(value); }
+};
+
+template <>
+struct Codec<std::uint32_t> {
+  static bool read(TextReader& r, std::uint32_t& out);
+  static bool read(const nlohmann::json& v, std::uint32_t& out, std::string& error);
+  static void write(Writer& w, std::uint32_t value) { w.unsigned_integer(value); }
+};
+
+// Any number, rounded to the nearest 32-bit float (a fraction or exponent first to the nearest
+// 64-bit float). A magnitude beyond the 32-bit range fails with an invalid-value message, so no
+// record ever holds a value that has no JSON form.
+template <>
+struct Codec<float> {
+  static bool read(TextReader& r, float& out);
+  static bool read(const nlohmann::json& v, float& out, std::string& error);
+  static void write(Writer& w, float value) { w.f32(value); }
+};
+
+// Paths are written as their text and never read; text that is not UTF-8 stops the writer.
+template <>
+struct Codec<std::filesystem::path> {
+  static void write(Writer& w, const std::filesystem::path& value);
+};
+
+template <typename T>
+struct Codec<std::vector<T>> {
+  static bool read(TextReader& r, std::vector<T>& out) {
+    const int c = r.peek_token();
+    if (c != '[') {
+      return c == TextReader::kEnd ? r.fail_peeked(Syntax::EofWhileParsingValue) : r.fail_invalid_type("a sequence");
+    }
+    r.eat();
+    out.clear();
+    for (bool first = true;;) {
+      bool more = false;
+      if (!r.next_element(first, more)) return false;
+      if (!more) break;
+      if (!Codec<T>::read(r, out.emplace_back())) return r.place_pending(']');
+    }
+    r.eat();
+    return true;
+  }
+
+  static bool read(const nlohmann::json& v, std::vector<T>& out, std::string& error) {
+    if (!v.is_array()) {
+      error = invalid_type(describe(v), "a sequence");
+      return false;
+    }
+    const auto& items = v.get_ref<const nlohmann::json::array_t&>();
+    out.clear();
+    out.reserve(items.size());
+    for (const auto& item : items) {
+      if (!Codec<T>::read(item, out.emplace_back(), error)) return false;
+    }
+    return true;
+  }
+
+  static void write(Writer& w, const std::vector<T>& value) {
+    w.begin_array();
+    for (const auto& item : value) {
+      w.element();
+      Codec<T>::write(w, item);
+    }
+    w.end_array();
+  }
+};
+
+// Null or a value; an absent key is none (see Presence::Optional in record.hpp).
+template <typename T>
+struct Codec<std::optional<T>> {
+  static bool read(TextReader& r, std::optional<T>& out) {
+    if (r.peek_token() == 'n') {
+      r.eat();
+      if (!r.parse_ident("ull")) return false;
+      out.reset();
+      return true;
+    }
+    return Codec<T>::read(r, out.emplace());
+  }
+
+  static bool read(const nlohmann::json& v, std::optional<T>& out, std::string& error) {
+    if (v.is_null()) {
+      out.reset();
+      return true;
+    }
+    return Codec<T>::read(v, out.emplace(), error);
+  }
+
+  static void write(Writer& w, const std::optional<T>& value) {
+    if (value) {
+      Codec<T>::write(w, *value);
+    } else {
+      w.null();
+    }
+  }
+};
+
+// Variant names of a unit enumeration, in declaration order (the enumerator values 0..N-1):
+//   template <> struct EnumNames<E> { static constexpr std::array<std::string_view, N> names{...}; };
+template <typename E>
+struct EnumNames;
+
+// A variant name as a string, or an object with exactly that one key and the value null.
+template <typename E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static constexpr const auto& names = EnumNames<E>::names;
+
+  static bool match(std::string_view name, E& out) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) {
+        out = static_cast<E>(i);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static bool read_name(TextReader& r, E& out) {
+    std::string_view name;
+    if (!r.parse_string(name)) return false;
+    return match(name, out) || r.fail_here(unknown_variant(name, names));
+  }
+
+  static bool read(TextReader& r, E& out) {
+    int c = r.peek_token();
+    if (c == '"') {
+      r.eat();
+      return read_name(r, out);
+    }
+    if (c != '{') {
+      return r.fail_peeked(c == TextReader::kEnd ? Syntax::EofWhileParsingValue : Syntax::ExpectedValue);
+    }
+    r.eat();
+    c = r.peek_token();
+    if (c == TextReader::kEnd) return r.fail_peeked(Syntax::EofWhileParsingValue);
+    if (c != '"') return r.fail_invalid_type("variant identifier");
+    r.eat();
+    if (!read_name(r, out) || !r.parse_colon()) return false;
+    c = r.peek_token();
+    if (c == TextReader::kEnd) return r.fail_peeked(Syntax::EofWhileParsingValue);
+    if (c != 'n') return r.fail_invalid_type("unit");
+    r.eat();
+    if (!r.parse_ident("ull")) return false;
+    c = r.peek_token();
+    if (c == '}') {
+      r.eat();
+      return true;
+    }
+    return r.fail_here(c == TextReader::kEnd ? Syntax::EofWhileParsingObject : Syntax::ExpectedValue);
+  }
+
+  static bool read(const nlohmann::json& v, E& out, std::string& error) {
+    if (v.is_string()) {
+      const auto& name = v.get_ref<const std::string&>();
+      if (match(name, out)) return true;
+      error = unknown_variant(name, names);
+      return false;
+    }
+    if (!v.is_object()) {
+      error = invalid_type(describe(v), "string or map");
+      return false;
+    }
+    const auto& members = v.get_ref<const nlohmann::json::object_t&>();
+    if (members.size() != 1) {
+      error = invalid_value(describe_map(), "map with a single key");
+      return false;
+    }
+    const auto& [name, unit] = *members.begin();
+    if (!match(name, out)) {
+      error = unknown_variant(name, names);
+      return false;
+    }
+    if (!unit.is_null()) {
+      error = invalid_type(describe(unit), "unit");
+      return false;
+    }
+    return true;
+  }
+
+  static void write(Writer& w, E value) { w.string(names[static_cast<std::size_t>(value)]); }
+};
+
+}  // namespace tq::api::json

@@ -1,0 +1,125 @@
+#pragma once
+// A byte reader over JSON text that knows the grammar. It keeps only an offset while reading;
+// line and column are worked out when a message is built. Every operation returns false after
+// recording the first failure, so callers simply pass the false on.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq::api::json {
+
+enum class Syntax {
+  EofWhileParsingValue,
+  EofWhileParsingObject,
+  EofWhileParsingList,
+  EofWhileParsingString,
+  ExpectedColon,
+  ExpectedListCommaOrEnd,
+  ExpectedObjectCommaOrEnd,
+  ExpectedIdent,
+  ExpectedValue,
+  KeyMustBeAString,
+  TrailingComma,
+  TrailingCharacters,
+  InvalidNumber,
+  NumberOutOfRange,
+  InvalidEscape,
+  UnexpectedEndOfHexEscape,
+  LoneLeadingSurrogate,
+  ControlCharacter,
+  InvalidUnicodeCodePoint,
+};
+
+[[nodiscard]] std::string_view syntax_text(Syntax code);
+
+// A number as the grammar classifies it: without fraction or exponent and within 64 bits it is
+// an integer (unsigned, or negative below zero); anything else is a 64-bit float ("-0" too).
+struct Number {
+  enum class Kind { Unsigned, Negative, Float };
+  Kind kind = Kind::Unsigned;
+  std::uint64_t unsigned_value = 0;
+  std::int64_t negative_value = 0;
+  double float_value = 0;
+
+  [[nodiscard]] std::string description() const;
+};
+
+class TextReader {
+ public:
+  static constexpr int kEnd = -1;
+
+  explicit TextReader(std::string_view text)
+      : begin_(text.data()), cur_(text.data()), end_(text.data() + text.size()) {}
+
+  [[nodiscard]] int peek() const { return cur_ != end_ ? static_cast<unsigned char>(*cur_) : kEnd; }
+  // Skips white space (space, tab, line feed, carriage return) and peeks.
+  [[nodiscard]] int peek_token() {
+    while (cur_ != end_ && (*cur_ == ' ' || *cur_ == '\n' || *cur_ == '\t' || *cur_ == '\r')) ++cur_;
+    return peek();
+  }
+  void eat() { ++cur_; }
+
+  // After the opening quote. The view points into the text or into a scratch buffer that the
+  // next string read reuses.
+  bool parse_string(std::string_view& out);
+  // At '-' or a digit.
+  bool parse_number(Number& out);
+  // After the first letter of true, false or null; `rest` is what must follow.
+  bool parse_ident(std::string_view rest);
+  // The colon after an object key.
+  bool parse_colon();
+  // Reads one value of any shape and nesting to its end without recursion.
+  bool skip_value();
+  // Only white space may follow.
+  bool parse_end();
+
+  // Inside an array: moves over the comma between elements; `more` tells whether an element
+  // follows (false with the closing bracket peeked, not consumed).
+  bool next_element(bool& first, bool& more);
+  // Inside an object: the same for members; when `more`, the key's opening quote is consumed.
+  bool next_key(bool& first, bool& more);
+
+  // The peeked value is not the kind the caller wanted: reads it (when it is a scalar) and fails
+  // with "invalid type: <found>, expected <expected>", or with a syntax error inside it.
+  bool fail_invalid_type(std::string_view expected);
+
+  // Syntax failure that counts the character just peeked.
+  bool fail_peeked(Syntax code);
+  // Syntax or record failure placed after the last character read.
+  bool fail_here(Syntax code);
+  bool fail_here(std::string text);
+  // Record failure (missing or duplicate field, short array) that is placed when the enclosing
+  // record's closing bracket has been looked at; see place_pending.
+  bool fail_unplaced(std::string text);
+  // Places an unplaced failure: skips white space, consumes the closing `close` if it stands
+  // there, and fixes the position. Returns false.
+  bool place_pending(char close);
+
+  [[nodiscard]] bool failed() const { return failed_; }
+  // "<text> at line L column C".
+  [[nodiscard]] std::string message() const;
+
+ private:
+  bool scan_number(bool& is_float);
+  bool parse_escape();
+  bool parse_unicode_escape();
+  bool decode_hex(std::uint16_t& out);
+  bool skip_string();
+  bool skip_key();
+  bool skip_utf8_sequence();
+  void push_utf8(std::uint32_t code_point);
+  [[nodiscard]] std::size_t offset() const { return static_cast<std::size_t>(cur_ - begin_); }
+
+  const char* begin_;
+  const char* cur_;
+  const char* end_;
+  std::string scratch_;
+  std::string stack_;
+  std::string error_;
+  std::size_t error_at_ = 0;
+  bool failed_ = false;
+  bool placed_ = false;
+};
+
+}  // namespace tq::api::json

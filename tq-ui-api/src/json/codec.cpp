@@ -1,0 +1,189 @@
+#include "tq/api/json/codec.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "tq/api/json/utf8.hpp"
+
+namespace tq::api::json {
+namespace {
+
+using Kind = Number::Kind;
+using value_t = nlohmann::json::value_t;
+
+constexpr std::string_view kU64 = "u64";
+constexpr std::string_view kU32 = "u32";
+constexpr std::string_view kF32 = "f32";
+
+// Half a unit in the last place above the largest float: from here on a double rounds to infinity.
+constexpr double kF32Overflow = 0x1.ffffffp+127;
+
+bool starts_number(int c) { return c == '-' || (c >= '0' && c <= '9'); }
+
+// The number's kind as nlohmann keeps it: integers from a parse are unsigned when not negative.
+Number number_of(const nlohmann::json& v) {
+  Number n;
+  switch (v.type()) {
+    case value_t::number_unsigned:
+      n.unsigned_value = v.get<std::uint64_t>();
+      break;
+    case value_t::number_integer: {
+      const auto value = v.get<std::int64_t>();
+      if (value >= 0) {
+        n.unsigned_value = static_cast<std::uint64_t>(value);
+      } else {
+        n.kind = Kind::Negative;
+        n.negative_value = value;
+      }
+      break;
+    }
+    default:
+      n.kind = Kind::Float;
+      n.float_value = v.get<double>();
+  }
+  return n;
+}
+
+// The checks shared by both sources, on a number already read; nullopt when accepted.
+std::optional<std::string> to_u64(const Number& n, std::uint64_t& out) {
+  switch (n.kind) {
+    case Kind::Unsigned: out = n.unsigned_value; return std::nullopt;
+    case Kind::Negative: return invalid_value(n.description(), kU64);
+    case Kind::Float: break;
+  }
+  return invalid_type(n.description(), kU64);
+}
+
+std::optional<std::string> to_u32(const Number& n, std::uint32_t& out) {
+  switch (n.kind) {
+    case Kind::Unsigned:
+      if (n.unsigned_value > std::numeric_limits<std::uint32_t>::max()) return invalid_value(n.description(), kU32);
+      out = static_cast<std::uint32_t>(n.unsigned_value);
+      return std::nullopt;
+    case Kind::Negative: return invalid_value(n.description(), kU32);
+    case Kind::Float: break;
+  }
+  return invalid_type(n.description(), kU32);
+}
+
+std::optional<std::string> to_f32(const Number& n, float& out) {
+  switch (n.kind) {
+    case Kind::Unsigned: out = static_cast<float>(n.unsigned_value); return std::nullopt;
+    case Kind::Negative: out = static_cast<float>(n.negative_value); return std::nullopt;
+    case Kind::Float: break;
+  }
+  if (std::isnan(n.float_value) || std::fabs(n.float_value) >= kF32Overflow) {
+    return invalid_value(n.description(), kF32);
+  }
+  out = static_cast<float>(n.float_value);
+  return std::nullopt;
+}
+
+template <typename T, typename Convert>
+bool read_number(TextReader& r, T& out, std::string_view expected, Convert convert) {
+  const int c = r.peek_token();
+  if (!starts_number(c)) {
+    return c == TextReader::kEnd ? r.fail_peeked(Syntax::EofWhileParsingValue) : r.fail_invalid_type(expected);
+  }
+  Number n;
+  if (!r.parse_number(n)) return false;
+  if (auto message = convert(n, out)) return r.fail_here(std::move(*message));
+  return true;
+}
+
+template <typename T, typename Convert>
+bool read_number(const nlohmann::json& v, T& out, std::string& error, std::string_view expected, Convert convert) {
+  if (!v.is_number()) {
+    error = invalid_type(describe(v), expected);
+    return false;
+  }
+  if (auto message = convert(number_of(v), out)) {
+    error = std::move(*message);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string describe(const nlohmann::json& value) {
+  switch (value.type()) {
+    case value_t::null:
+    case value_t::discarded: return describe_null();
+    case value_t::boolean: return describe_bool(value.get<bool>());
+    case value_t::number_integer:
+    case value_t::number_unsigned:
+    case value_t::number_float: return number_of(value).description();
+    case value_t::string: return describe_string(value.get_ref<const std::string&>());
+    case value_t::array: return describe_sequence();
+    case value_t::object: return describe_map();
+    case value_t::binary: return "byte array";
+  }
+  return describe_null();
+}
+
+bool Codec<std::string>::read(TextReader& r, std::string& out) {
+  const int c = r.peek_token();
+  if (c != '"') {
+    return c == TextReader::kEnd ? r.fail_peeked(Syntax::EofWhileParsingValue) : r.fail_invalid_type("a string");
+  }
+  r.eat();
+  std::string_view text;
+  if (!r.parse_string(text)) return false;
+  out.assign(text);
+  return true;
+}
+
+bool Codec<std::string>::read(const nlohmann::json& v, std::string& out, std::string& error) {
+  if (!v.is_string()) {
+    error = invalid_type(describe(v), "a string");
+    return false;
+  }
+  out = v.get_ref<const std::string&>();
+  return true;
+}
+
+bool Codec<bool>::read(TextReader& r, bool& out) {
+  const int c = r.peek_token();
+  if (c == 't' || c == 'f') {
+    r.eat();
+    out = c == 't';
+    return r.parse_ident(out ? "rue" : "alse");
+  }
+  return c == TextReader::kEnd ? r.fail_peeked(Syntax::EofWhileParsingValue) : r.fail_invalid_type("a boolean");
+}
+
+bool Codec<bool>::read(const nlohmann::json& v, bool& out, std::string& error) {
+  if (!v.is_boolean()) {
+    error = invalid_type(describe(v), "a boolean");
+    return false;
+  }
+  out = v.get<bool>();
+  return true;
+}
+
+bool Codec<std::uint64_t>::read(TextReader& r, std::uint64_t& out) { return read_number(r, out, kU64, to_u64); }
+bool Codec<std::uint64_t>::read(const nlohmann::json& v, std::uint64_t& out, std::string& error) {
+  return read_number(v, out, error, kU64, to_u64);
+}
+
+bool Codec<std::uint32_t>::read(TextReader& r, std::uint32_t& out) { return read_number(r, out, kU32, to_u32); }
+bool Codec<std::uint32_t>::read(const nlohmann::json& v, std::uint32_t& out, std::string& error) {
+  return read_number(v, out, error, kU32, to_u32);
+}
+
+bool Codec<float>::read(TextReader& r, float& out) { return read_number(r, out, kF32, to_f32); }
+bool Codec<float>::read(const nlohmann::json& v, float& out, std::string& error) {
+  return read_number(v, out, error, kF32, to_f32);
+}
+
+void Codec<std::filesystem::path>::write(Writer& w, const std::filesystem::path& value) {
+  const std::string& text = value.native();
+  if (!is_valid_utf8(text)) {
+    w.fail("path contains invalid UTF-8 characters");
+    return;
+  }
+  w.string(text);
+}
+
+}  // namespace tq::api::json
