@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+
+#include "tq/api/json/writer.hpp"
 
 namespace tq::pro {
 namespace {
@@ -56,7 +57,7 @@ void take_value(std::string_view raw, std::optional<std::string>& field) {
 
 void append_optional_string(std::string& out, const std::optional<std::string>& value) {
   if (value) {
-    out += nlohmann::json(*value).dump();
+    api::json::append_quoted(out, *value);
   } else {
     out += "null";
   }

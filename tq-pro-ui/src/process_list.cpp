@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "tq/api/json/writer.hpp"
 #include "tq/platform/io_error.hpp"
 
 namespace tq::pro {
@@ -119,9 +119,13 @@ std::string process_list_to_json(const std::vector<ProcessInfo>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i) out += ',';
     out += "{\"name\":";
-    out += nlohmann::json(list[i].name).dump();
+    api::json::append_quoted(out, list[i].name);
     out += ",\"path\":";
-    out += list[i].path ? nlohmann::json(*list[i].path).dump() : "null";
+    if (list[i].path) {
+      api::json::append_quoted(out, *list[i].path);
+    } else {
+      out += "null";
+    }
     out += '}';
   }
   out += ']';

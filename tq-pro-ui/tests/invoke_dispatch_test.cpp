@@ -1,0 +1,391 @@
+#include "commands/invoke_dispatch.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tq::pro {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* default_config_json =
+    R"({"mode":"Both","hotkey":"Pause","pause_hotkey":"Ctrl+Shift+P","undo_hotkey":"Shift+Pause",)"
+    R"("confidence_threshold":0.1,"exclusion_list":[],"hebrew_layout":"Si1452Classic","buffer_size":64,)"
+    R"("dictionary_enabled":true,"auto_switch_layout":true,"translit_hotkey":"Ctrl+Alt+T",)"
+    R"("suggestion_hotkey":"Right","suggestion_toggle_hotkey":"Ctrl+Alt+S","suggestion_up_hotkey":"Up",)"
+    R"("suggestion_down_hotkey":"Down","accept_word_hotkey":"Ctrl+Insert",)"
+    R"("translit_languages":["Russian","Hebrew"],"translit_phrase_mode":false,"overlay_badge":true,)"
+    R"("suggestions_enabled":true,"live_translit_enabled":true,"suggestions_max_items":5,)"
+    R"("ui_language":"English","smart_capitalize":true,"fix_icaps":true,"spellcheck_accepted_words":[],)"
+    R"("dictionary_picker_hotkey":"Ctrl+Alt+K","wordforms_picker_hotkey":"Ctrl+Alt+W","silent_start":true,)"
+    R"("trigger_settle_ms":15})";
+
+constexpr const char* unresolved = "error: Config error: Unable to resolve a config directory";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Puts the shared folder in a fresh temporary directory and restores the environment after.
+class InvokeDispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME", "LC_ALL", "STROVAN_DISABLE_TELEMETRY"}) {
+      const char* value = std::getenv(name);
+      saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    root_ = fs::temp_directory_path() / ("tq-invoke-dispatch-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    setenv("HOME", root_.c_str(), 1);
+    setenv("LC_ALL", "C", 1);  // English interface language in the defaults
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    fs::remove_all(root_);
+  }
+
+  fs::path shared() const { return root_ / "Quorvel"; }
+
+  // "ok: " or "error: " and the body; "unhandled" when the dispatcher released the request.
+  static std::string invoke(const std::string& name, webview::InvokePayload payload = json::object(),
+                            const LaunchOptions& options = {}) {
+    auto replies = std::make_shared<std::vector<webview::InvokeReply>>();
+    webview::InvokeResponder responder([replies](webview::InvokeReply reply) { replies->push_back(reply); });
+    const bool handled = invoke_dispatch({name, std::move(payload), responder}, options);
+    if (!handled) return replies->empty() ? "unhandled" : "unhandled but answered";
+    if (replies->size() != 1) return "answered " + std::to_string(replies->size()) + " times";
+    return (replies->front().ok ? "ok: " : "error: ") + replies->front().body;
+  }
+
+  fs::path root_;
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(InvokeDispatchTest, UnknownNamesAreReleasedUnanswered) {
+  const std::string too_long(23, 'a');
+  for (const std::string& name : std::vector<std::string>{"Load_config", "load_config ", "loadconfig", "", "x", "LOAD_CONFIG", "load_config\n",
+        std::string("load_config\0", 12), too_long, "launch_option", "list_running_processes_"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(invoke(name), "unhandled");
+  }
+  EXPECT_FALSE(fs::exists(shared()));
+}
+
+TEST_F(InvokeDispatchTest, ReadingCommandsOnAnEmptyFolder) {
+  const struct {
+    const char* name;
+    std::string expected;
+  } cases[] = {
+      {"load_config", std::string("ok: ") + default_config_json},
+      {"load_user_dictionary", R"(ok: {"entries":[],"excluded":[]})"},
+      {"launch_options", R"(ok: {"initial_tab":null,"initial_focus":null})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(invoke(c.name), c.expected);
+  }
+  // Absent files read as their defaults and are not written back.
+  EXPECT_FALSE(fs::exists(shared()));
+}
+
+TEST_F(InvokeDispatchTest, BootstrapStateOnAnEmptyFolder) {
+  const std::string answer = invoke("bootstrap_state");
+  ASSERT_TRUE(answer.starts_with("ok: ")) << answer;
+  const std::string body = answer.substr(4);
+  const std::string head = std::string(R"({"config":)") + default_config_json +
+                           R"(,"user_dictionary":{"entries":[],"excluded":[]},"runtime":{"current_os":"linux",)";
+  EXPECT_EQ(body.substr(0, head.size()), head);
+  const json reply = json::parse(body);
+  EXPECT_EQ(reply["runtime"]["config_path"], (shared() / "config.json").string());
+  EXPECT_FALSE(fs::exists(shared()));
+}
+
+TEST_F(InvokeDispatchTest, RuntimeInfo) {
+  const std::string answer = invoke("runtime_info");
+  ASSERT_TRUE(answer.starts_with("ok: ")) << answer;
+  const fs::path exe_dir = fs::read_symlink("/proc/self/exe").parent_path();
+  const json expected = {
+      {"current_os", "linux"},
+      {"executable_dir", exe_dir.string()},
+      {"config_path", (shared() / "config.json").string()},
+      {"user_dictionary_path", (shared() / "dictionary_custom.json").string()},
+      {"model_path", (exe_dir / "model.onnx").string()},
+      {"charmap_path", (exe_dir / "charmap.json").string()},
+      {"model_present", false},
+      {"charmap_present", false},
+  };
+  EXPECT_EQ(json::parse(answer.substr(4)), expected);
+  EXPECT_TRUE(answer.starts_with(R"(ok: {"current_os":"linux","executable_dir":)")) << answer;
+}
+
+TEST_F(InvokeDispatchTest, SavedConfigIsLoadedBack) {
+  json config = json::parse(default_config_json);
+  config["hotkey"] = "F9";
+  config["exclusion_list"] = {"game.exe"};
+  // Extra keys next to `config` are ignored.
+  EXPECT_EQ(invoke("save_config", json{{"config", config}, {"extra", {1, 2}}}), "ok: null");
+  std::string expected = default_config_json;
+  expected.replace(expected.find(R"("hotkey":"Pause")"), 16, R"("hotkey":"F9")");
+  expected.replace(expected.find(R"("exclusion_list":[])"), 19, R"("exclusion_list":["game.exe"])");
+  EXPECT_EQ(invoke("load_config"), "ok: " + expected);
+  EXPECT_TRUE(read_file(shared() / "config.json").starts_with("{\n  \"mode\": \"Both\",\n  \"hotkey\": \"F9\","));
+}
+
+TEST_F(InvokeDispatchTest, SavedDictionaryIsLoadedBack) {
+  const json dict = {{"entries", {{{"from", "privet"}, {"to", "привет"}}, {"a", "b"}}}, {"excluded", {"x"}}};
+  EXPECT_EQ(invoke("save_user_dictionary", json{{"dict", dict}}), "ok: null");
+  EXPECT_EQ(invoke("load_user_dictionary"),
+            R"(ok: {"entries":[{"from":"privet","to":"привет"},{"from":"a","to":"b"}],"excluded":["x"]})");
+}
+
+TEST_F(InvokeDispatchTest, RuntimeStatus) {
+  const std::string absent = invoke("load_runtime_status");
+  EXPECT_TRUE(absent.starts_with(
+      R"(ok: {"is_running":false,"is_paused":false,"mode":null,"backend":"unknown","process_id":null,"updated_at_unix_ms":)"))
+      << absent;
+  EXPECT_FALSE(fs::exists(shared()));
+
+  write_file(shared() / "runtime_status.json",
+             R"({"is_running":true,"is_paused":false,"mode":"Auto","backend":"hook","process_id":42,)"
+             R"("updated_at_unix_ms":1700000000000,"extra":[1]})");
+  EXPECT_EQ(invoke("load_runtime_status"),
+            R"(ok: {"is_running":true,"is_paused":false,"mode":"Auto","backend":"hook","process_id":42,)"
+            R"("updated_at_unix_ms":1700000000000})");
+}
+
+TEST_F(InvokeDispatchTest, RuntimeCommandsWriteTheirKind) {
+  const struct {
+    const char* name;
+    const char* kind;
+  } cases[] = {
+      {"pause_runtime", "Pause"},          {"resume_runtime", "Resume"},
+      {"toggle_runtime_pause", "TogglePause"}, {"reload_runtime_config", "ReloadConfig"},
+      {"quit_runtime", "Quit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(invoke(c.name), "ok: null");
+    const std::string text = read_file(shared() / "runtime_command.json");
+    EXPECT_TRUE(text.starts_with(std::string("{\n  \"kind\": \"") + c.kind + "\",\n  \"requested_at_unix_ms\": "))
+        << text;
+  }
+}
+
+TEST_F(InvokeDispatchTest, ArgumentlessCommandsIgnoreTheirArguments) {
+  EXPECT_EQ(invoke("pause_runtime", json{{"kind", "Quit"}, {"x", 1}}), "ok: null");
+  EXPECT_TRUE(read_file(shared() / "runtime_command.json").starts_with("{\n  \"kind\": \"Pause\","));
+  EXPECT_EQ(invoke("resume_runtime", webview::RawBytes{1, 2, 3}), "ok: null");
+  EXPECT_TRUE(read_file(shared() / "runtime_command.json").starts_with("{\n  \"kind\": \"Resume\","));
+  EXPECT_EQ(invoke("launch_options", json::array({1})), R"(ok: {"initial_tab":null,"initial_focus":null})");
+}
+
+TEST_F(InvokeDispatchTest, ArgumentFailuresWriteNothing) {
+  json no_mode = json::parse(default_config_json);
+  no_mode.erase("mode");
+  const struct {
+    const char* name;
+    webview::InvokePayload payload;
+    const char* expected;
+  } cases[] = {
+      {"save_config", json::object(),
+       "error: invalid args `config` for command `save_config`: command save_config missing required key config"},
+      {"save_config", json(nullptr),
+       "error: invalid args `config` for command `save_config`: command save_config missing required key config"},
+      {"save_config", json{{"Config", json::parse(default_config_json)}},
+       "error: invalid args `config` for command `save_config`: command save_config missing required key config"},
+      {"save_config", json{{"config", "x"}},
+       "error: invalid args `config` for command `save_config`: invalid type: string \"x\", expected struct AppConfig"},
+      {"save_config", json{{"config", nullptr}},
+       "error: invalid args `config` for command `save_config`: invalid type: null, expected struct AppConfig"},
+      {"save_config", json{{"config", no_mode}},
+       "error: invalid args `config` for command `save_config`: missing field `mode`"},
+      {"save_config", webview::RawBytes{'{', '}'},
+       "error: invalid args `config` for command `save_config`: command save_config expected a value for key "
+       "config but the IPC call used a bytes payload"},
+      {"save_user_dictionary", json::object(),
+       "error: invalid args `dict` for command `save_user_dictionary`: command save_user_dictionary missing "
+       "required key dict"},
+      {"save_user_dictionary", json{{"dict", {{"entries", json::array()}}}},
+       "error: invalid args `dict` for command `save_user_dictionary`: missing field `excluded`"},
+      {"save_user_dictionary", webview::RawBytes{},
+       "error: invalid args `dict` for command `save_user_dictionary`: command save_user_dictionary expected a "
+       "value for key dict but the IPC call used a bytes payload"},
+      {"telemetry_set_enabled", json{{"enabled", "false"}},
+       "error: invalid args `enabled` for command `telemetry_set_enabled`: invalid type: string \"false\", "
+       "expected a boolean"},
+      {"telemetry_set_enabled", json{{"enabled", 0}},
+       "error: invalid args `enabled` for command `telemetry_set_enabled`: invalid type: integer `0`, expected a "
+       "boolean"},
+      {"telemetry_set_enabled", json{{"enabled", nullptr}},
+       "error: invalid args `enabled` for command `telemetry_set_enabled`: invalid type: null, expected a boolean"},
+      {"telemetry_set_enabled", json::object(),
+       "error: invalid args `enabled` for command `telemetry_set_enabled`: command telemetry_set_enabled missing "
+       "required key enabled"},
+      {"telemetry_set_enabled", webview::RawBytes{0},
+       "error: invalid args `enabled` for command `telemetry_set_enabled`: command telemetry_set_enabled expected "
+       "a value for key enabled but the IPC call used a bytes payload"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(invoke(c.name, c.payload), c.expected);
+  }
+  EXPECT_FALSE(fs::exists(shared()));
+}
+
+TEST_F(InvokeDispatchTest, CoreFailuresGiveTheirDisplayText) {
+  write_file(shared() / "config.json", R"({"mode":"Auto"})");
+  write_file(shared() / "dictionary_custom.json", R"({"entries":[]})");
+  write_file(shared() / "runtime_status.json", R"({"is_running":true,"is_paused":false})");
+  const struct {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"load_config", "error: Config error: missing field `hotkey` at line 1 column 15"},
+      {"bootstrap_state", "error: Config error: missing field `hotkey` at line 1 column 15"},
+      {"load_user_dictionary",
+       "error: Config error: Failed to parse user dictionary: missing field `excluded` at line 1 column 14"},
+      {"load_runtime_status", "error: Config error: missing field `backend` at line 1 column 37"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(invoke(c.name), c.expected);
+  }
+}
+
+TEST_F(InvokeDispatchTest, FoldersInPlaceOfFiles) {
+  for (const char* name : {"config.json", "dictionary_custom.json", "runtime_status.json", "runtime_command.json"}) {
+    fs::create_directories(shared() / name);
+  }
+  const struct {
+    const char* name;
+    webview::InvokePayload payload;
+    const char* expected;
+  } cases[] = {
+      {"load_config", json::object(), "error: IO error: Is a directory (os error 21)"},
+      {"save_config", json{{"config", json::parse(default_config_json)}},
+       "error: IO error: Is a directory (os error 21)"},
+      {"load_user_dictionary", json::object(),
+       "error: Config error: Failed to read user dictionary: Is a directory (os error 21)"},
+      {"save_user_dictionary", json{{"dict", {{"entries", json::array()}, {"excluded", json::array()}}}},
+       "error: Config error: Failed to write user dictionary: Is a directory (os error 21)"},
+      {"load_runtime_status", json::object(), "error: IO error: Is a directory (os error 21)"},
+      {"quit_runtime", json::object(), "error: IO error: Is a directory (os error 21)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(invoke(c.name, c.payload), c.expected);
+  }
+}
+
+TEST_F(InvokeDispatchTest, UnresolvableFolder) {
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  unsetenv("STROVAN_DISABLE_TELEMETRY");
+  const struct {
+    const char* name;
+    webview::InvokePayload payload;
+    std::string expected;
+  } cases[] = {
+      {"load_config", json::object(), unresolved},
+      {"save_config", json{{"config", json::parse(default_config_json)}}, unresolved},
+      {"bootstrap_state", json::object(), unresolved},
+      {"runtime_info", json::object(), unresolved},
+      {"load_runtime_status", json::object(), unresolved},
+      {"pause_runtime", json::object(), unresolved},
+      {"resume_runtime", json::object(), unresolved},
+      {"toggle_runtime_pause", json::object(), unresolved},
+      {"reload_runtime_config", json::object(), unresolved},
+      {"quit_runtime", json::object(), unresolved},
+      {"load_user_dictionary", json::object(),
+       "error: Config error: Config error: Unable to resolve a config directory"},
+      {"save_user_dictionary", json{{"dict", {{"entries", json::array()}, {"excluded", json::array()}}}},
+       "error: Config error: Config error: Unable to resolve a config directory"},
+      {"telemetry_set_enabled", json{{"enabled", false}}, "error: no app data dir"},
+      {"telemetry_is_enabled", json::object(), "ok: true"},
+      {"launch_options", json::object(), R"(ok: {"initial_tab":null,"initial_focus":null})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(invoke(c.name, c.payload), c.expected);
+  }
+}
+
+TEST_F(InvokeDispatchTest, TelemetrySwitch) {
+  unsetenv("STROVAN_DISABLE_TELEMETRY");
+  EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: true");
+  EXPECT_EQ(invoke("telemetry_set_enabled", json{{"enabled", false}}), "ok: null");
+  EXPECT_EQ(read_file(shared() / "telemetry_disabled"), "1");
+  EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: false");
+  EXPECT_EQ(invoke("telemetry_set_enabled", json{{"enabled", true}}), "ok: null");
+  EXPECT_FALSE(fs::exists(shared() / "telemetry_disabled"));
+  EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: true");
+  // The variable wins over the marker.
+  setenv("STROVAN_DISABLE_TELEMETRY", "", 1);
+  EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: false");
+}
+
+TEST_F(InvokeDispatchTest, TelemetryFolderCannotBeCreated) {
+  unsetenv("STROVAN_DISABLE_TELEMETRY");
+  write_file(root_ / "plain-file", "x");
+  setenv("XDG_CONFIG_HOME", (root_ / "plain-file").c_str(), 1);
+  EXPECT_EQ(invoke("telemetry_set_enabled", json{{"enabled", false}}), "error: Not a directory (os error 20)");
+  EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: true");
+}
+
+TEST_F(InvokeDispatchTest, LaunchOptionsAreTheManagedCopy) {
+  const LaunchOptions options{"settings", "dictionary"};
+  const std::string expected = R"(ok: {"initial_tab":"settings","initial_focus":"dictionary"})";
+  EXPECT_EQ(invoke("launch_options", json::object(), options), expected);
+  EXPECT_EQ(invoke("pause_runtime", json::object(), options), "ok: null");
+  EXPECT_EQ(invoke("launch_options", json::object(), options), expected);
+}
+
+TEST_F(InvokeDispatchTest, FailureDoesNotDisturbTheNextCommand) {
+  EXPECT_EQ(invoke("save_config", json{{"config", "x"}}),
+            "error: invalid args `config` for command `save_config`: invalid type: string \"x\", expected struct "
+            "AppConfig");
+  EXPECT_TRUE(invoke("load_runtime_status").starts_with(R"(ok: {"is_running":false,)"));
+  EXPECT_EQ(invoke("load_config"), std::string("ok: ") + default_config_json);
+}
+
+TEST_F(InvokeDispatchTest, RunningProcessesIncludeThisOne) {
+  const std::string answer = invoke("list_running_processes");
+  ASSERT_TRUE(answer.starts_with("ok: [")) << answer;
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const json list = json::parse(answer.substr(4));
+  bool found = false;
+  for (const auto& entry : list) found = found || entry["path"] == self;
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace tq::pro

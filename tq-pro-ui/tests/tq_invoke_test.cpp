@@ -1,0 +1,129 @@
+// End-to-end runs of the tq-invoke executable.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path built_binary = fs::path(TQ_BINARY_DIR) / "tq-pro-ui" / "tq-invoke";
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TqInvokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tq-invoke-e2e-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Runs the program with its own small environment; the shared folder lies under root_.
+  Outcome run(const fs::path& program, std::vector<std::string> args) const {
+    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + root_.string(), "HOME=" + root_.string(), "LC_ALL=C",
+                                    "STROVAN_DISABLE_TELEMETRY=1"};
+    std::vector<std::string> argv_text = {program.string()};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const fs::path out = root_ / "stdout", err = root_ / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome result;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      result.out = read_file(out);
+      result.err = read_file(err);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+  }
+  Outcome run(std::vector<std::string> args) const { return run(built_binary, std::move(args)); }
+
+  fs::path root_;
+};
+
+TEST_F(TqInvokeTest, RepliesAndFailures) {
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"launch_options"}, 0, "{\"initial_tab\":null,\"initial_focus\":null}\n", ""},
+      {{"load_user_dictionary", "{}"}, 0, "{\"entries\":[],\"excluded\":[]}\n", ""},
+      {{"telemetry_is_enabled"}, 0, "false\n", ""},
+      {{"Load_config"}, 1, "", "Command Load_config not found\n"},
+      {{"save_config"}, 1, "",
+       "invalid args `config` for command `save_config`: command save_config missing required key config\n"},
+      {{"telemetry_set_enabled", R"({"enabled":"false"})"}, 1, "",
+       "invalid args `enabled` for command `telemetry_set_enabled`: invalid type: string \"false\", expected a "
+       "boolean\n"},
+      {{"save_config", "{"}, 2, "", "tq-invoke: ARGS_JSON is not valid JSON\n"},
+      {{}, 2, "", "usage: tq-invoke NAME [ARGS_JSON]\n"},
+      {{"launch_options", "{}", "extra"}, 2, "", "usage: tq-invoke NAME [ARGS_JSON]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST_F(TqInvokeTest, WritesTheSharedFolderItResolves) {
+  const Outcome r = run({"toggle_runtime_pause", R"({"ignored":true})"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "null\n");
+  EXPECT_TRUE(read_file(root_ / "Quorvel" / "runtime_command.json").starts_with("{\n  \"kind\": \"TogglePause\",\n"));
+}
+
+TEST_F(TqInvokeTest, PathThatIsNotUnicodeFailsTheEncoding) {
+  const fs::path dir = root_ / "bin\xFF";
+  fs::create_directories(dir);
+  const fs::path program = dir / "tq-invoke";
+  fs::copy_file(built_binary, program);
+  for (const char* name : {"runtime_info", "bootstrap_state"}) {
+    SCOPED_TRACE(name);
+    const Outcome r = run(program, {name});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "JSON error: path contains invalid UTF-8 characters\n");
+  }
+  // Replies that hold no path are unaffected.
+  EXPECT_EQ(run(program, {"load_user_dictionary"}).out, "{\"entries\":[],\"excluded\":[]}\n");
+}
+
+}  // namespace
