@@ -1,0 +1,113 @@
+// The running-process walk, on the machine as it is and with 1,000 extra sleeping processes,
+// and the bootstrap reply through the command table.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "commands/invoke_dispatch.hpp"
+#include "process_list.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void walk(benchmark::State& state) {
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    auto list = tq::pro::list_running_processes();
+    if (!list) {
+      state.SkipWithError(list.error().c_str());
+      return;
+    }
+    listed = list->size();
+    benchmark::DoNotOptimize(list);
+  }
+  std::size_t in_table = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") == std::string::npos) ++in_table;
+  }
+  state.counters["processes"] = static_cast<double>(in_table);
+  state.counters["names"] = static_cast<double>(listed);
+}
+
+// Children that sleep until killed; they die with the benchmark should it be killed first.
+class SleepingChildren {
+ public:
+  explicit SleepingChildren(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;) pause();
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  SleepingChildren(const SleepingChildren&) = delete;
+  SleepingChildren& operator=(const SleepingChildren&) = delete;
+  ~SleepingChildren() {
+    for (const pid_t pid : pids_) kill(pid, SIGKILL);
+    for (const pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  [[nodiscard]] std::size_t size() const { return pids_.size(); }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+void BM_ProcessWalk(benchmark::State& state) { walk(state); }
+BENCHMARK(BM_ProcessWalk)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessWalkWith1000Sleepers(benchmark::State& state) {
+  const SleepingChildren children(1000);
+  if (children.size() != 1000) {
+    state.SkipWithError("could not start 1,000 children");
+    return;
+  }
+  walk(state);
+}
+BENCHMARK(BM_ProcessWalkWith1000Sleepers)->Unit(benchmark::kMillisecond);
+
+tq::webview::InvokeRequest request(const std::string& name, nlohmann::json args, std::string& reply) {
+  return {name, std::move(args),
+          tq::webview::InvokeResponder([&reply](tq::webview::InvokeReply r) { reply = std::move(r.body); })};
+}
+
+// A shared folder with a saved configuration and a 1,000-pair dictionary.
+void BM_BootstrapStateDispatch(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("tq-process-bench-" + std::to_string(getpid()));
+  fs::create_directories(root);
+  setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+  const tq::pro::LaunchOptions options;
+  std::string reply;
+  tq::pro::invoke_dispatch(request("load_config", {}, reply), options);
+  nlohmann::json config = nlohmann::json::parse(reply);
+  config["exclusion_list"] = {"game.exe", "ide.exe", "terminal.exe"};
+  tq::pro::invoke_dispatch(request("save_config", {{"config", config}}, reply), options);
+  nlohmann::json entries = nlohmann::json::array();
+  for (int i = 0; i < 1000; ++i) entries.push_back({{"from", "word" + std::to_string(i)}, {"to", "слово"}});
+  tq::pro::invoke_dispatch(request("save_user_dictionary", {{"dict", {{"entries", entries}, {"excluded", {"x"}}}}}, reply),
+                           options);
+
+  for (auto _ : state) {
+    tq::pro::invoke_dispatch(request("bootstrap_state", nlohmann::json::object(), reply), options);
+    benchmark::DoNotOptimize(reply);
+  }
+  state.counters["reply_bytes"] = static_cast<double>(reply.size());
+  fs::remove_all(root);
+}
+BENCHMARK(BM_BootstrapStateDispatch)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
