@@ -1,0 +1,86 @@
+#include "tq/api/json/writer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tq::api::json {
+namespace {
+
+TEST(Writer, QuotesOnlyQuoteBackslashAndControlCharacters) {
+  const struct {
+    std::string_view text;
+    const char* quoted;
+  } cases[] = {
+      {"", R"("")"},
+      {"a\"b\\c/", R"("a\"b\\c/")"},
+      {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+      {std::string_view("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
+      {"\x7f", "\"\x7f\""},
+      {"Привет שלום 😀", "\"Привет שלום 😀\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    std::string out;
+    append_quoted(out, c.text);
+    EXPECT_EQ(out, c.quoted);
+  }
+}
+
+void write_sample(Writer& w) {
+  w.begin_object();
+  w.key("list");
+  w.begin_array();
+  w.element();
+  w.begin_object();
+  w.key("a");
+  w.unsigned_integer(18446744073709551615ULL);
+  w.key("b");
+  w.null();
+  w.end_object();
+  w.element();
+  w.boolean(false);
+  w.end_array();
+  w.key("empty_list");
+  w.begin_array();
+  w.end_array();
+  w.key("empty_map");
+  w.begin_object();
+  w.end_object();
+  w.key("f");
+  w.f32(0.1F);
+  w.end_object();
+}
+
+TEST(Writer, CompactAndPrettyLayouts) {
+  Writer compact(Writer::Layout::Compact);
+  write_sample(compact);
+  EXPECT_EQ(compact.take(),
+            R"({"list":[{"a":18446744073709551615,"b":null},false],"empty_list":[],"empty_map":{},"f":0.1})");
+
+  Writer pretty(Writer::Layout::Pretty);
+  write_sample(pretty);
+  EXPECT_EQ(pretty.take(),
+            "{\n"
+            "  \"list\": [\n"
+            "    {\n"
+            "      \"a\": 18446744073709551615,\n"
+            "      \"b\": null\n"
+            "    },\n"
+            "    false\n"
+            "  ],\n"
+            "  \"empty_list\": [],\n"
+            "  \"empty_map\": {},\n"
+            "  \"f\": 0.1\n"
+            "}");
+}
+
+TEST(Writer, KeepsTheFirstFailure) {
+  Writer w(Writer::Layout::Compact);
+  EXPECT_FALSE(w.failed());
+  w.fail("first");
+  w.fail("second");
+  EXPECT_TRUE(w.failed());
+  EXPECT_EQ(w.error(), "first");
+}
+
+}  // namespace
+}  // namespace tq::api::json
