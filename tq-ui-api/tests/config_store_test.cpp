@@ -1,0 +1,171 @@
+#include "tq/api/config_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shared_folder_fixture.hpp"
+
+namespace tq::api {
+namespace {
+
+namespace fs = std::filesystem;
+using ConfigStoreTest = testing::SharedFolderTest;
+using testing::FileSizeLimit;
+
+// The six keys a reader requires, so each case adds only what it is about.
+std::string minimal_config(std::string_view extra = "") {
+  return std::string(R"({"mode":"Both","hotkey":"Pause","confidence_threshold":0.1,)"
+                     R"("exclusion_list":[],"hebrew_layout":"Si1452Classic","buffer_size":64)") +
+         std::string(extra) + "}";
+}
+
+TEST_F(ConfigStoreTest, AbsentFileLoadsTheDefaultAndCreatesNothing) {
+  auto config = load_config();
+  ASSERT_TRUE(config.has_value()) << config.error().to_string();
+  EXPECT_EQ(*config, AppConfig::make_default());
+  EXPECT_EQ(config->hotkey, "Pause");
+  EXPECT_FALSE(fs::exists(root() / "xdg"));
+}
+
+TEST_F(ConfigStoreTest, LoadFailuresShowTheirDisplayText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"empty", "", "Config error: EOF while parsing a value at line 1 column 0"},
+      {"braces", "{}", "Config error: missing field `mode` at line 1 column 2"},
+      {"byte-order mark", "\xEF\xBB\xBF{}", "Config error: expected value at line 1 column 1"},
+      {"invalid UTF-8", minimal_config(",\"hotkey2\":\"\xFF\""),
+       "IO error: stream did not contain valid UTF-8"},
+      {"extra brace", app_config_to_pretty_json(AppConfig::make_default()) + "\n}",
+       "Config error: trailing characters at line 36 column 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put_file("config.json", c.text);
+    auto config = load_config();
+    ASSERT_FALSE(config.has_value());
+    EXPECT_EQ(config.error().to_string(), c.error);
+    EXPECT_EQ(file_text("config.json"), c.text);
+  }
+}
+
+TEST_F(ConfigStoreTest, CrlfFileLoadsAndIsSavedWithLineFeeds) {
+  AppConfig config = AppConfig::make_default();
+  config.hotkey = "Ctrl+Space";
+  config.exclusion_list = {"game.exe", "vm.exe"};
+  const std::string lf = app_config_to_pretty_json(config);
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  put_file("config.json", crlf);
+
+  auto loaded = load_config();
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().to_string();
+  EXPECT_EQ(*loaded, config);
+  ASSERT_TRUE(save_config(*loaded).has_value());
+  EXPECT_EQ(file_text("config.json"), lf);
+}
+
+TEST_F(ConfigStoreTest, LegacyUndoHotkeyIsMigratedInMemoryOnly) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string extra;
+    std::string undo_hotkey;
+    const char* pause_hotkey;
+  } cases[] = {
+      {R"(,"undo_hotkey":"ctrl+alt+backspace")", "Shift+Pause", "Ctrl+Shift+P"},
+      {R"(,"undo_hotkey":"CTRL+ALT+BACKSPACE")", "Shift+Pause", "Ctrl+Shift+P"},
+      {R"(,"undo_hotkey":"Ctrl+Alt+BackSpace")", "Shift+Pause", "Ctrl+Shift+P"},
+      {R"(,"undo_hotkey":"ctrl+alt+backspace ")", "ctrl+alt+backspace ", "Ctrl+Shift+P"},
+      {R"(,"undo_hotkey":"ctrl+alt+backspac")", "ctrl+alt+backspac", "Ctrl+Shift+P"},
+      {R"(,"undo_hotkey":"ctrl-alt+backspace")", "ctrl-alt+backspace", "Ctrl+Shift+P"},
+      // U+017F folds to "s" only under full Unicode folding; the byte length differs too.
+      {R"(,"undo_hotkey":"ctrl+alt+back\u017Fpace")", "ctrl+alt+back\xC5\xBFpace", "Ctrl+Shift+P"},
+      {R"(,"undo_hotkey":"ctrl+alt+backspace\u0000")", "ctrl+alt+backspace\0"s, "Ctrl+Shift+P"},
+      {R"(,"pause_hotkey":"ctrl+alt+backspace")", "Shift+Pause", "ctrl+alt+backspace"},
+      {R"(,"undo_hotkey":"Ctrl+Z")", "Ctrl+Z", "Ctrl+Shift+P"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra);
+    const std::string text = minimal_config(c.extra);
+    put_file("config.json", text);
+    auto config = load_config();
+    ASSERT_TRUE(config.has_value()) << config.error().to_string();
+    EXPECT_EQ(config->undo_hotkey, c.undo_hotkey);
+    EXPECT_EQ(config->pause_hotkey, c.pause_hotkey);
+    EXPECT_EQ(file_text("config.json"), text);
+  }
+}
+
+TEST_F(ConfigStoreTest, SaveCreatesTheFolderAndRoundTrips) {
+  AppConfig config = AppConfig::make_default();
+  config.confidence_threshold = 0.3f;
+  config.buffer_size = 18446744073709551615ULL;
+  config.spellcheck_accepted_words = {"Grüße", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"};
+  ASSERT_TRUE(save_config(config).has_value());
+  EXPECT_EQ(file_text("config.json"), app_config_to_pretty_json(config));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+
+  auto loaded = load_config();
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().to_string();
+  EXPECT_EQ(*loaded, config);
+}
+
+TEST_F(ConfigStoreTest, FolderNamedLikeTheFileFailsLoadAndSave) {
+  put_folder("config.json");
+  EXPECT_EQ(load_config().error().to_string(), "IO error: Is a directory (os error 21)");
+  EXPECT_EQ(save_config(AppConfig::make_default()).error().to_string(),
+            "IO error: Is a directory (os error 21)");
+  EXPECT_TRUE(fs::is_directory(shared() / "config.json"));
+}
+
+TEST_F(ConfigStoreTest, SaveThatCannotCreateTheFolderReportsIo) {
+  fs::create_directories(root() / "xdg");
+  std::ofstream(root() / "xdg" / "Quorvel") << "a file in the way";
+  EXPECT_EQ(save_config(AppConfig::make_default()).error().to_string(),
+            "IO error: Not a directory (os error 20)");
+}
+
+TEST_F(ConfigStoreTest, SaveCutShortLeavesThePreviousFileByteForByte) {
+  AppConfig previous = AppConfig::make_default();
+  previous.hotkey = "Ctrl+Alt+Q";
+  ASSERT_TRUE(save_config(previous).has_value());
+  const std::string before = file_text("config.json");
+
+  AppConfig next = previous;
+  next.exclusion_list.assign(200, "some-long-process-name.exe");
+  CoreResult<void> result;
+  {
+    FileSizeLimit limit(before.size() + 10);
+    result = save_config(next);
+  }
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().to_string(), "IO error: File too large (os error 27)");
+  EXPECT_EQ(file_text("config.json"), before);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+  EXPECT_EQ(load_config(), previous);
+}
+
+TEST_F(ConfigStoreTest, SaveIntoAReadOnlyFolderLeavesThePreviousFileByteForByte) {
+  if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+  ASSERT_TRUE(save_config(AppConfig::make_default()).has_value());
+  const std::string before = file_text("config.json");
+  fs::permissions(shared(), fs::perms::owner_read | fs::perms::owner_exec);
+  AppConfig next = AppConfig::make_default();
+  next.hotkey = "F9";
+  auto result = save_config(next);
+  fs::permissions(shared(), fs::perms::owner_all);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().to_string(), "IO error: Permission denied (os error 13)");
+  EXPECT_EQ(file_text("config.json"), before);
+}
+
+TEST_F(ConfigStoreTest, UnresolvableFolderFailsLoadAndSave) {
+  make_unresolvable();
+  EXPECT_EQ(load_config().error().to_string(), "Config error: Unable to resolve a config directory");
+  EXPECT_EQ(save_config(AppConfig::make_default()).error().to_string(),
+            "Config error: Unable to resolve a config directory");
+}
+
+}  // namespace
+}  // namespace tq::api

@@ -1,0 +1,123 @@
+#include "tq/api/user_dictionary.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shared_folder_fixture.hpp"
+
+namespace tq::api {
+namespace {
+
+namespace fs = std::filesystem;
+using UserDictionaryTest = testing::SharedFolderTest;
+using testing::FileSizeLimit;
+
+UserDictFile sample_dictionary() {
+  UserDictFile dict;
+  dict.entries = {{"privet", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+                  {"", "empty source"},
+                  {"shalom", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},
+                  {"shalom", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"}};
+  dict.excluded = {"tab\there", "ctl\x01", "\"quoted\\\""};
+  return dict;
+}
+
+TEST_F(UserDictionaryTest, AbsentFileReadsEmptyAndCreatesNothing) {
+  auto dict = load_user_dictionary();
+  ASSERT_TRUE(dict.has_value()) << dict.error().to_string();
+  EXPECT_TRUE(dict->entries.empty());
+  EXPECT_TRUE(dict->excluded.empty());
+  EXPECT_FALSE(fs::exists(root() / "xdg"));
+}
+
+TEST_F(UserDictionaryTest, SaveCreatesTheFolderWritesTheLayoutAndReadsBack) {
+  ASSERT_TRUE(save_user_dictionary(UserDictFile{}).has_value());
+  EXPECT_EQ(file_text("dictionary_custom.json"), "{\n  \"entries\": [],\n  \"excluded\": []\n}");
+
+  const UserDictFile dict = sample_dictionary();
+  ASSERT_TRUE(save_user_dictionary(dict).has_value());
+  EXPECT_EQ(file_text("dictionary_custom.json"), user_dict_to_pretty_json(dict));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"dictionary_custom.json"}));
+  auto loaded = load_user_dictionary();
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().to_string();
+  ASSERT_EQ(loaded->entries.size(), dict.entries.size());
+  for (std::size_t i = 0; i < dict.entries.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(loaded->entries[i].from, dict.entries[i].from);
+    EXPECT_EQ(loaded->entries[i].to, dict.entries[i].to);
+  }
+  EXPECT_EQ(loaded->excluded, dict.excluded);
+}
+
+TEST_F(UserDictionaryTest, ReadFailuresCarryTheDictionaryMessages) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"invalid UTF-8", "{\"entries\": [], \"excluded\": [\"\xC3\x28\"]}",
+       "Failed to read user dictionary: stream did not contain valid UTF-8"},
+      {"missing excluded", R"({"entries":[]})",
+       "Failed to parse user dictionary: missing field `excluded` at line 1 column 14"},
+      {"byte-order mark", "\xEF\xBB\xBF{}",
+       "Failed to parse user dictionary: expected value at line 1 column 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put_file("dictionary_custom.json", c.text);
+    auto read = read_user_dictionary();
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error(), c.message);
+    auto loaded = load_user_dictionary();
+    ASSERT_FALSE(loaded.has_value());
+    EXPECT_TRUE(loaded.error().is_config());
+    EXPECT_EQ(loaded.error().to_string(), std::string("Config error: ") + c.message);
+    EXPECT_EQ(file_text("dictionary_custom.json"), c.text);
+  }
+}
+
+TEST_F(UserDictionaryTest, FolderNamedLikeTheFileFailsReadAndWrite) {
+  put_folder("dictionary_custom.json");
+  EXPECT_EQ(read_user_dictionary().error(),
+            "Failed to read user dictionary: Is a directory (os error 21)");
+  EXPECT_EQ(write_user_dictionary(UserDictFile{}).error(),
+            "Failed to write user dictionary: Is a directory (os error 21)");
+  EXPECT_EQ(save_user_dictionary(UserDictFile{}).error().to_string(),
+            "Config error: Failed to write user dictionary: Is a directory (os error 21)");
+}
+
+TEST_F(UserDictionaryTest, FolderThatCannotBeCreatedFailsTheWrite) {
+  fs::create_directories(root() / "xdg");
+  std::ofstream(root() / "xdg" / "Quorvel") << "a file in the way";
+  EXPECT_EQ(write_user_dictionary(UserDictFile{}).error(),
+            "Failed to create directory: Not a directory (os error 20)");
+}
+
+TEST_F(UserDictionaryTest, UnresolvableFolderDoublesTheConfigPrefix) {
+  make_unresolvable();
+  EXPECT_EQ(read_user_dictionary().error(), "Config error: Unable to resolve a config directory");
+  EXPECT_EQ(write_user_dictionary(UserDictFile{}).error(),
+            "Config error: Unable to resolve a config directory");
+  EXPECT_EQ(load_user_dictionary().error().to_string(),
+            "Config error: Config error: Unable to resolve a config directory");
+  EXPECT_EQ(save_user_dictionary(UserDictFile{}).error().to_string(),
+            "Config error: Config error: Unable to resolve a config directory");
+}
+
+TEST_F(UserDictionaryTest, WriteCutShortLeavesThePreviousFileWhole) {
+  ASSERT_TRUE(write_user_dictionary(sample_dictionary()).has_value());
+  const std::string before = file_text("dictionary_custom.json");
+  UserDictFile bigger = sample_dictionary();
+  bigger.excluded.assign(100, "a term long enough to pass the cap");
+  std::expected<void, std::string> result;
+  {
+    FileSizeLimit limit(before.size());
+    result = write_user_dictionary(bigger);
+  }
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error(), "Failed to write user dictionary: File too large (os error 27)");
+  EXPECT_EQ(file_text("dictionary_custom.json"), before);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"dictionary_custom.json"}));
+}
+
+}  // namespace
+}  // namespace tq::api
