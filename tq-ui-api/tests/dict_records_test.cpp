@@ -1,0 +1,135 @@
+#include "tq/api/dict_records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace tq::api {
+namespace {
+
+using nlohmann::json;
+
+TEST(UserDictFile, FileLayoutKeepsNonAsciiAndEscapesControlCharacters) {
+  const UserDictFile dict{{{"привет", "שלום"}, {"", ""}, {"", ""}}, {"a\tb", "\x01", "q\"\\"}};
+  const std::string text = user_dict_to_pretty_json(dict);
+  EXPECT_EQ(text,
+            "{\n"
+            "  \"entries\": [\n"
+            "    {\n"
+            "      \"from\": \"привет\",\n"
+            "      \"to\": \"שלום\"\n"
+            "    },\n"
+            "    {\n"
+            "      \"from\": \"\",\n"
+            "      \"to\": \"\"\n"
+            "    },\n"
+            "    {\n"
+            "      \"from\": \"\",\n"
+            "      \"to\": \"\"\n"
+            "    }\n"
+            "  ],\n"
+            "  \"excluded\": [\n"
+            "    \"a\\tb\",\n"
+            "    \"\\u0001\",\n"
+            "    \"q\\\"\\\\\"\n"
+            "  ]\n"
+            "}");
+  auto back = parse_user_dict_text(text);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(*back, dict);
+}
+
+TEST(UserDictFile, EmptyDictionaryForms) {
+  EXPECT_EQ(user_dict_to_pretty_json({}), "{\n  \"entries\": [],\n  \"excluded\": []\n}");
+  const std::string reply = UserDictFile{}.to_json();
+  EXPECT_EQ(reply, R"({"entries":[],"excluded":[]})");
+  EXPECT_EQ(reply.size(), 28U);
+  EXPECT_EQ(UserDictFile({{{"a", "b"}}, {"c"}}).to_json(), R"({"entries":[{"from":"a","to":"b"}],"excluded":["c"]})");
+}
+
+TEST(UserDictFile, TextAcceptsBothFormsAndSkipsUnknownKeys) {
+  const UserDictFile expected{{{"a", "b"}, {"c", "d"}}, {"x"}};
+  const char* const texts[] = {
+      R"({"entries":[{"from":"a","to":"b"},["c","d"]],"excluded":["x"]})",
+      R"({"excluded":["x"],"v":2,"entries":[{"note":{"n":[1]},"to":"b","from":"a"},{"to":"d","from":"c"}]})",
+      R"([[["a","b"],{"from":"c","to":"d"}],["x"]])",
+      " \r\n\t{ \"entries\" : [ [ \"a\" , \"b\" ] , [ \"c\" , \"d\" ] ] , \"excluded\" : [ \"x\" ] } \n",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    auto dict = parse_user_dict_text(text);
+    ASSERT_TRUE(dict) << dict.error();
+    EXPECT_EQ(*dict, expected);
+  }
+}
+
+TEST(UserDictFile, TextMessagesWithTheirPositions) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"entries":[]})", "missing field `excluded` at line 1 column 14"},
+      {R"({"excluded":[]})", "missing field `entries` at line 1 column 15"},
+      {"{}", "missing field `entries` at line 1 column 2"},
+      {R"({"entries":[],"excluded":null})", "invalid type: null, expected a sequence at line 1 column 29"},
+      {R"({"entries":{},"excluded":[]})", "invalid type: map, expected a sequence at line 1 column 11"},
+      {R"({"entries":[["a"]],"excluded":[]})", "invalid length 1, expected struct DictEntry with 2 elements at line 1 column 17"},
+      {R"({"entries":[[]],"excluded":[]})", "invalid length 0, expected struct DictEntry with 2 elements at line 1 column 14"},
+      {R"({"entries":[["a","b","c"]],"excluded":[]})", "trailing characters at line 1 column 22"},
+      {R"({"entries":[5],"excluded":[]})", "invalid type: integer `5`, expected struct DictEntry at line 1 column 13"},
+      {R"({"entries":[{"from":"a"}],"excluded":[]})", "missing field `to` at line 1 column 24"},
+      {R"({"entries":[{"from":"a","from":"b"}],"excluded":[]})", "duplicate field `from` at line 1 column 30"},
+      {R"({"entries":[{"from":1,"to":"b"}],"excluded":[]})", "invalid type: integer `1`, expected a string at line 1 column 21"},
+      {R"({"entries":[],"excluded":[null]})", "invalid type: null, expected a string at line 1 column 30"},
+      {R"({"entries":[],"entries":[]})", "duplicate field `entries` at line 1 column 23"},
+      {R"([[]])", "invalid length 1, expected struct UserDictFile with 2 elements at line 1 column 4"},
+      {R"([[],[],[]])", "trailing characters at line 1 column 8"},
+      {R"("dict")", R"(invalid type: string "dict", expected struct UserDictFile at line 1 column 6)"},
+      {"\xEF\xBB\xBF{\"entries\":[],\"excluded\":[]}", "expected value at line 1 column 1"},
+      {"{\"entries\":[],\"excluded\":[]}\n}", "trailing characters at line 2 column 1"},
+      {"{\"entries\":[],\n\"excluded\":[", "EOF while parsing a list at line 2 column 12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto dict = parse_user_dict_text(c.text);
+    ASSERT_FALSE(dict);
+    EXPECT_EQ(dict.error(), c.message);
+  }
+}
+
+TEST(UserDictFile, ValueMessagesCarryNoPosition) {
+  const struct {
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"null", "invalid type: null, expected struct UserDictFile"},
+      {"{}", "missing field `entries`"},
+      {R"({"excluded":[]})", "missing field `entries`"},
+      {R"({"entries":[]})", "missing field `excluded`"},
+      {R"({"entries":[],"excluded":null})", "invalid type: null, expected a sequence"},
+      {R"({"entries":[5],"excluded":[]})", "invalid type: integer `5`, expected struct DictEntry"},
+      {R"({"entries":[["a","b","c"]],"excluded":[]})", "invalid length 3, expected fewer elements in array"},
+      {R"({"entries":[["a"]],"excluded":[]})", "invalid length 1, expected struct DictEntry with 2 elements"},
+      {R"({"entries":[{"to":"b"}],"excluded":[]})", "missing field `from`"},
+      {R"({"entries":[{"from":"a","to":null}],"excluded":[]})", "invalid type: null, expected a string"},
+      {R"({"entries":[],"excluded":[1.5]})", "invalid type: floating point `1.5`, expected a string"},
+      {"[]", "invalid length 0, expected struct UserDictFile with 2 elements"},
+      {"[[],[],[]]", "invalid length 3, expected fewer elements in array"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    auto dict = UserDictFile::from_json(json::parse(c.value));
+    ASSERT_FALSE(dict);
+    EXPECT_EQ(dict.error(), c.message);
+  }
+}
+
+TEST(UserDictFile, ValueDecodesEntriesInEitherForm) {
+  auto dict = UserDictFile::from_json(
+      json::parse(R"({"entries":[["a","b"],{"to":"d","from":"c","x":[{}]}],"excluded":["", ""],"other":null})"));
+  ASSERT_TRUE(dict) << dict.error();
+  EXPECT_EQ(*dict, (UserDictFile{{{"a", "b"}, {"c", "d"}}, {"", ""}}));
+}
+
+}  // namespace
+}  // namespace tq::api
