@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace tq::platform {
@@ -100,11 +101,11 @@ std::optional<StatLine> read_stat(int proc_fd, const std::string& pid) {
 }  // namespace
 
 std::expected<std::vector<ProcessTableEntry>, int> read_process_table(const char* proc_root) {
-  DIR* dir = opendir(proc_root);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(proc_root), closedir);
   if (!dir) return std::unexpected(errno);
   std::vector<ProcessTableEntry> entries;
-  const int proc_fd = dirfd(dir);
-  while (const dirent* item = readdir(dir)) {
+  const int proc_fd = dirfd(dir.get());
+  while (const dirent* item = readdir(dir.get())) {
     if (!is_process_dir(item->d_name)) continue;
     const std::string pid = item->d_name;
     ProcessTableEntry entry;
@@ -122,7 +123,6 @@ std::expected<std::vector<ProcessTableEntry>, int> read_process_table(const char
     }
     entries.push_back(std::move(entry));
   }
-  closedir(dir);
   return entries;
 }
 
