@@ -101,9 +101,7 @@ BENCHMARK(BM_ReadWholeFile100k)->Unit(benchmark::kMillisecond);
 void BM_WriteWholeFile100k(benchmark::State& state) {
   const auto path = user_dictionary_file_path().value();
   const std::string text = user_dict_to_pretty_json(big_dictionary());
-  state.SetBytesProcessed(0);
   for (auto _ : state) check(write_whole_file(path, text).has_value(), "write_whole_file");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_WriteWholeFile100k)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,13 @@
 #include "tq/api/file_rules.hpp"
 
+#include "tq/api/json/utf8.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -16,49 +16,6 @@ namespace fs = std::filesystem;
 using platform::IoError;
 
 namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = p + text.size();
-  while (p < end) {
-    // Most of our files are ASCII: skip eight bytes at a time while no high bit is set.
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      if (word & 0x8080808080808080ULL) break;
-      p += 8;
-    }
-    if (p == end) break;
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-      ++p;
-      continue;
-    }
-    int continuation;
-    unsigned char low = 0x80, high = 0xBF;  // range of the first continuation byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      continuation = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      continuation = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      continuation = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (end - p <= continuation) return false;
-    if (p[1] < low || p[1] > high) return false;
-    for (int i = 2; i <= continuation; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-    }
-    p += continuation + 1;
-  }
-  return true;
-}
 
 // Closes the descriptor when the scope ends, unless it was closed (and checked) on the way.
 class FileDescriptor {
@@ -140,7 +97,7 @@ std::expected<std::string, IoError> read_whole_file(const fs::path& path) {
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  if (!is_valid_utf8(text)) {
+  if (!json::is_valid_utf8(text)) {
     return std::unexpected(IoError::custom("stream did not contain valid UTF-8"));
   }
   return text;
