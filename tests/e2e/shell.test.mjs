@@ -64,6 +64,22 @@ const snapshotScript = `
 
 const snapshot = (driver) => driver.executeScript(snapshotScript);
 
+// Texts the language switch sets outside the shell's own ids.
+const relabelledScript = `
+  const q = (css) => document.querySelector(css);
+  const subpanels = document.querySelectorAll('#config-form .subpanel');
+  const captions = subpanels[0].querySelectorAll('.field-label');
+  return {
+    hotkeyCaption: captions[1].textContent,
+    acceptWordCaption: q('[data-i18n="labelAcceptWordHotkey"]').textContent,
+    actionHead: q('#excluded-list').closest('table').querySelector('thead th.action-cell').textContent,
+    settingsHeading: q('#tab-settings .panel-head h3').textContent,
+    sectionHeadings: [0, 3, 4].map((i) => subpanels[i].querySelector('h4').textContent),
+    searchPlaceholder: q('#dictionary-search').placeholder,
+    logHeading: q('#log-panel h3').textContent,
+    footer: q('#shared-core-desc').innerHTML,
+  };`;
+
 // Waits until `pred(snapshot)` holds and returns that snapshot.
 async function waitForSnapshot(driver, pred, what, timeoutMs = 6000) {
   let last;
@@ -206,6 +222,10 @@ describe('an unparsable config.json', () => {
     assert.deepEqual(s.nav, ['Overview', 'Settings', 'Dictionary', 'Diagnostics']);
     assert.deepEqual([s.lang, s.dir], ['en', null]);
     assert.deepEqual([s.cards, s.health, s.paths], [[], [], []]);
+    const labels = await driver.executeScript(relabelledScript);
+    assert.deepEqual([labels.hotkeyCaption, labels.acceptWordCaption, labels.actionHead],
+      ['Hotkey (manual switch)', 'Save current word as correct', 'Action']);
+    assert.match(labels.footer, /<code>tq-ui-api<\/code>/);
 
     const polled = await waitForSnapshot(driver, (x) => x.status.length === 6, 'the first poll', 4000);
     assert.equal(polled.pill, 'Offline');
@@ -290,12 +310,26 @@ describe('interface languages', () => {
     assert.deepEqual(s.cards[0], ['מצב', 'Manual', 'מקש קיצור: Ctrl+Space']);
     assert.deepEqual(s.cards[3], ['מאגר', '96', 'סף: 0.13']);
     await screenshot(app.driver, 'overview-he-1440x940.png');
+    const labels = await app.driver.executeScript(relabelledScript);
+    assert.deepEqual(labels, {
+      hotkeyCaption: 'מקש קיצור',
+      acceptWordCaption: 'Accept wordform as correct',
+      actionHead: 'הסר',
+      settingsHeading: 'תצורת היישום',
+      sectionHeadings: ['החלפת פריסה', 'פריסת מקלדת', 'תהליכים מוחרגים'],
+      searchPlaceholder: 'סנן לפי מקור או יעד',
+      logHeading: 'יומן ההפעלה',
+      footer: 'הממשק פונה רק אל tq-ui-api, כך שהלוגיקה של המנוע נשארת בליבת הקוד הפתוח.',
+    });
 
     s = await reloadWith('English', 2);
     assert.deepEqual([s.lang, s.dir], ['en', 'ltr']);
     assert.deepEqual(s.nav, ['Overview', 'Settings', 'Dictionary', 'Diagnostics']);
     assert.equal(s.subtitle, 'Live runtime state, build assets, and Pro-shell entry points.');
     assert.equal(s.pill, 'Offline');
+    const english = await app.driver.executeScript(relabelledScript);
+    assert.deepEqual([english.hotkeyCaption, english.acceptWordCaption, english.actionHead],
+      ['Hotkey', 'Accept wordform as correct', 'Remove']);
   });
 
   test('German shows the ten untranslated captions in English', async () => {
