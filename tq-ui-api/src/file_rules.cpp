@@ -106,6 +106,8 @@ std::expected<std::string, IoError> read_whole_file(const fs::path& path) {
 std::expected<void, IoError> write_whole_file(const fs::path& path, std::string_view bytes) {
   const fs::path target = resolve_link(path);
   const std::optional<mode_t> mode = existing_mode(target);
+  // A file we may not overwrite in place stays protected although its folder would allow a rename.
+  if (mode && ::access(target.c_str(), W_OK) != 0) return std::unexpected(IoError::last());
 
   // The name is unique per process and call, so neither a leftover from a crash nor a second
   // writer can get in the way; the leading dot keeps it out of plain listings.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shared_folder_fixture.hpp"
 
 namespace tq::api {
@@ -64,6 +66,18 @@ TEST_F(ConfigStoreTest, CrlfFileLoadsAndIsSavedWithLineFeeds) {
   EXPECT_EQ(*loaded, config);
   ASSERT_TRUE(save_config(*loaded).has_value());
   EXPECT_EQ(file_text("config.json"), lf);
+}
+
+TEST_F(ConfigStoreTest, RequiredKeysAloneLoadAsDefaultsAndSaveAllThirtyKeys) {
+  put_file("config.json", minimal_config());
+  auto config = load_config();
+  ASSERT_TRUE(config.has_value()) << config.error().to_string();
+  EXPECT_EQ(*config, AppConfig::make_default());
+  ASSERT_TRUE(save_config(*config).has_value());
+  const std::string text = file_text("config.json");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 34);  // 35 lines, none after the brace
+  EXPECT_TRUE(text.ends_with("\n}"));
+  EXPECT_NE(text.find("\n  \"trigger_settle_ms\": 15\n}"), std::string::npos);
 }
 
 TEST_F(ConfigStoreTest, LegacyUndoHotkeyIsMigratedInMemoryOnly) {

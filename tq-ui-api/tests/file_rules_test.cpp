@@ -138,6 +138,17 @@ TEST_F(FileRulesTest, WriteIntoAReadOnlyFolderLeavesThePreviousFileWhole) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
 }
 
+TEST_F(FileRulesTest, WriteOverAReadOnlyFileFailsAsAnOverwriteWould) {
+  if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+  put_file("config.json", "previous");
+  fs::permissions(shared() / "config.json", fs::perms::owner_read);
+  auto result = write_whole_file(shared() / "config.json", "next");
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().to_string(), "Permission denied (os error 13)");
+  EXPECT_EQ(file_text("config.json"), "previous");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+}
+
 TEST_F(FileRulesTest, CreateDirAllMakesEveryParentAndAcceptsAnExistingFolder) {
   ASSERT_TRUE(create_dir_all(shared() / "a" / "b").has_value());
   EXPECT_TRUE(fs::is_directory(shared() / "a" / "b"));
