@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -380,11 +381,13 @@ TEST_F(InvokeDispatchTest, FailureDoesNotDisturbTheNextCommand) {
 TEST_F(InvokeDispatchTest, RunningProcessesIncludeThisOne) {
   const std::string answer = invoke("list_running_processes");
   ASSERT_TRUE(answer.starts_with("ok: [")) << answer;
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const fs::path self = fs::read_symlink("/proc/self/exe");
   const json list = json::parse(answer.substr(4));
-  bool found = false;
-  for (const auto& entry : list) found = found || entry["path"] == self;
-  EXPECT_TRUE(found);
+  const auto it = std::find_if(list.begin(), list.end(),
+                               [&](const json& entry) { return entry["name"] == self.filename().string(); });
+  ASSERT_NE(it, list.end());
+  // Of several processes of one name (another build of this test) the smaller path is kept.
+  EXPECT_LE((*it)["path"].get<std::string>(), self.string());
 }
 
 }  // namespace

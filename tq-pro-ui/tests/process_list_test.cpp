@@ -108,11 +108,19 @@ TEST(ProcessList, LiveWalkFindsThisProcess) {
   std::string name = std::filesystem::path(self).filename().string();
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
+  const auto table = platform::read_process_table();
+  ASSERT_TRUE(table.has_value());
+  EXPECT_NE(std::find_if(table->begin(), table->end(),
+                         [&](const ProcessTableEntry& e) { return e.exe_file == name && e.image_path == self; }),
+            table->end());
+
   const auto list = list_running_processes();
   ASSERT_TRUE(list.has_value()) << list.error();
   const auto it = std::find_if(list->begin(), list->end(), [&](const ProcessInfo& p) { return p.name == name; });
   ASSERT_NE(it, list->end()) << name;
-  EXPECT_EQ(it->path, self);
+  // Another build of this test may run at the same time; the smaller path is the one kept.
+  ASSERT_TRUE(it->path.has_value());
+  EXPECT_LE(*it->path, self);
 
   for (std::size_t i = 0; i < list->size(); ++i) {
     EXPECT_FALSE((*list)[i].name.empty());
