@@ -28,7 +28,7 @@ endif()
 
 if(EXISTS "${WEB_DIR}/src/main.js")
   execute_process(
-    COMMAND "${ESBUILD}" "${WEB_DIR}/src/main.js" --bundle --format=esm --target=es2020 --log-level=warning
+    COMMAND "${ESBUILD}" "${WEB_DIR}/src/main.js" --bundle --minify --format=esm --target=es2020 --log-level=warning
             "--outfile=${DIST_DIR}/assets/index.js"
     RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

@@ -31,11 +31,17 @@ TEST(EmbeddedAssets, HoldsExactlyThePageStyleAndScriptAsTheirDistBytes) {
   }
 }
 
+// The low four bits of the first byte give the window (0b1011: 22 bits); a file of up to 64 KiB is one
+// last meta-block with a four-nibble length, which makes the whole first byte 0x1b.
 TEST(EmbeddedAssets, EveryStreamUsesA22BitWindow) {
-  for (const auto& e : tq::pro::embedded_asset_table().entries()) {
+  const auto table = tq::pro::embedded_asset_table();
+  for (const auto& e : table.entries()) {
     SCOPED_TRACE(std::string(e.path));
     ASSERT_FALSE(e.compressed.empty());
-    EXPECT_EQ(e.compressed[0], 0x1b);
+    EXPECT_EQ(e.compressed[0] & 0x0f, 0x0b);
+    if (table.get(e.path)->size() <= 65536) {
+      EXPECT_EQ(e.compressed[0], 0x1b);
+    }
   }
 }
 
