@@ -1,7 +1,7 @@
 // The console's window, page, bridge and asset serving, driven end to end.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -26,6 +26,13 @@ test('one window "Quorvel Pro", 1440x940, that does not shrink below 1100x760', 
   const large = await driver.manage().window().getRect();
   assert.deepEqual([large.width, large.height], [1500, 980]);
   await driver.manage().window().setRect({ width: 1440, height: 940 });
+});
+
+test('the window carries the 16-pixel icon', () => {
+  const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+  const id = tree.match(/(0x[0-9a-f]+) "Quorvel Pro"/)?.[1];
+  assert.ok(id, 'no window titled "Quorvel Pro" on the display');
+  assert.match(execFileSync('xprop', ['-id', id, '_NET_WM_ICON'], { encoding: 'utf8' }), /Icon \(16 x 16\)/);
 });
 
 test('the page loads from the app origin with its style sheet applied and its module script run', async () => {

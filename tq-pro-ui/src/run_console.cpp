@@ -55,9 +55,10 @@ int run_console(int argc, char** argv) {
 
   // The context is a large value; it is built on a thread of its own with a generous stack.
   std::optional<tq::webview::AppContext> context;
-  const auto spawned = tq::platform::run_on_thread(context_thread_name, context_stack_bytes, [&context] {
+  tq::webview::AssetTable assets = embedded_asset_table();
+  const auto spawned = tq::platform::run_on_thread(context_thread_name, context_stack_bytes, [&context, &assets] {
     try {
-      auto built = build_app_context(embedded_asset_table());
+      auto built = build_app_context(std::move(assets));
       if (built) {
         context = std::move(*built);
         return;
