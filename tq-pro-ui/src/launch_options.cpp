@@ -6,8 +6,8 @@
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
+#include "tq/api/json/utf8.hpp"
 #include "tq/api/json/writer.hpp"
 
 namespace tq::pro {
@@ -15,18 +15,6 @@ namespace {
 
 constexpr std::string_view tab_prefix = "--tab=";
 constexpr std::string_view focus_prefix = "--focus=";
-
-bool is_valid_utf8(std::string_view bytes) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto length = static_cast<std::int32_t>(bytes.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
 
 bool is_white_space(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0; }
 
@@ -70,7 +58,7 @@ LaunchOptions scan_launch_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     // An argument that is not text can name no option.
-    if (!is_valid_utf8(argument)) continue;
+    if (!api::json::is_valid_utf8(argument)) continue;
     if (argument.starts_with(tab_prefix)) {
       take_value(argument.substr(tab_prefix.size()), options.initial_tab);
     } else if (argument.starts_with(focus_prefix)) {

@@ -6,8 +6,8 @@
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
+#include "tq/api/json/utf8.hpp"
 #include "tq/api/json/writer.hpp"
 #include "tq/platform/io_error.hpp"
 
@@ -18,21 +18,9 @@ bool is_ascii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool is_valid_utf8(std::string_view bytes) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto length = static_cast<std::int32_t>(bytes.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
 // Ill-formed sequences become U+FFFD (one per maximal ill-formed subpart).
 std::string lossy_utf8(std::string_view bytes) {
-  if (is_valid_utf8(bytes)) return std::string(bytes);
+  if (api::json::is_valid_utf8(bytes)) return std::string(bytes);
   std::string out;
   icu::UnicodeString::fromUTF8(bytes).toUTF8String(out);
   return out;

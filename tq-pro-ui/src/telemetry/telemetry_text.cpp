@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "tq/api/json/utf8.hpp"
+
 namespace tq::pro {
 
 std::string_view trim_white_space(std::string_view text) {
@@ -45,20 +47,9 @@ std::optional<std::int64_t> parse_signed_decimal(std::string_view text) {
   return value;
 }
 
-bool is_valid_utf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  for (std::int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
 std::optional<std::string> unicode_env_var(const char* name) {
   const char* value = std::getenv(name);
-  if (value == nullptr || !is_valid_utf8(value)) return std::nullopt;
+  if (value == nullptr || !api::json::is_valid_utf8(value)) return std::nullopt;
   return std::string(value);
 }
 

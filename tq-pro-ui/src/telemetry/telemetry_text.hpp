@@ -15,8 +15,6 @@ namespace tq::pro {
 // nothing else, within range. Empty on anything else.
 [[nodiscard]] std::optional<std::int64_t> parse_signed_decimal(std::string_view text);
 
-[[nodiscard]] bool is_valid_utf8(std::string_view text);
-
 // The value of an environment variable, or empty when it is unset or not valid UTF-8
 // (the stand-in of a value that is not valid Unicode). An empty value is returned as set.
 [[nodiscard]] std::optional<std::string> unicode_env_var(const char* name);
