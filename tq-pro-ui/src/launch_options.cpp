@@ -1,14 +1,10 @@
 #include "launch_options.hpp"
 
-#include <cstdint>
 #include <string_view>
-
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include "tq/api/json/utf8.hpp"
 #include "tq/api/json/writer.hpp"
+#include "unicode_text.hpp"
 
 namespace tq::pro {
 namespace {
@@ -16,30 +12,10 @@ namespace {
 constexpr std::string_view tab_prefix = "--tab=";
 constexpr std::string_view focus_prefix = "--focus=";
 
-bool is_white_space(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0; }
-
-// Trimmed of Unicode White_Space at both ends, then lower-cased with the full default mapping
-// (the root locale keeps it language-neutral; final sigma is handled by context).
-std::string normalise_value(std::string_view raw) {
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(raw);
-  std::int32_t begin = 0;
-  std::int32_t end = text.length();
-  while (begin < end && is_white_space(text.char32At(begin))) begin = text.moveIndex32(begin, 1);
-  while (end > begin) {
-    const std::int32_t previous = text.moveIndex32(end, -1);
-    if (!is_white_space(text.char32At(previous))) break;
-    end = previous;
-  }
-  icu::UnicodeString trimmed(text, begin, end - begin);
-  trimmed.toLower(icu::Locale::getRoot());
-  std::string out;
-  trimmed.toUTF8String(out);
-  return out;
-}
-
-// An empty result leaves an earlier value in place.
+// The value trimmed of White_Space at both ends, then lower-cased; an empty result leaves an
+// earlier value in place.
 void take_value(std::string_view raw, std::optional<std::string>& field) {
-  std::string value = normalise_value(raw);
+  std::string value = lower_case(trim_white_space(raw));
   if (!value.empty()) field = std::move(value);
 }
 

@@ -4,43 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
-#include "tq/api/json/utf8.hpp"
 #include "tq/api/json/writer.hpp"
 #include "tq/platform/io_error.hpp"
+#include "unicode_text.hpp"
 
 namespace tq::pro {
 namespace {
-
-bool is_ascii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Ill-formed sequences become U+FFFD (one per maximal ill-formed subpart).
-std::string lossy_utf8(std::string_view bytes) {
-  if (api::json::is_valid_utf8(bytes)) return std::string(bytes);
-  std::string out;
-  icu::UnicodeString::fromUTF8(bytes).toUTF8String(out);
-  return out;
-}
-
-// Full Unicode lower-case mapping; ASCII names, the usual case, skip the round trip.
-std::string lower_name(std::string_view bytes) {
-  if (is_ascii(bytes)) {
-    std::string out(bytes);
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-  }
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(bytes);
-  text.toLower(icu::Locale::getRoot());
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
 
 // The Windows form of an error code: HRESULT_FROM_WIN32 of it (0 stays 0).
 std::uint32_t hresult_of(int code) {
@@ -87,7 +56,7 @@ std::expected<std::vector<ProcessInfo>, std::string> process_list_from_table(
   std::vector<ProcessInfo> list;
   list.reserve(table->size());
   for (auto& entry : *table) {
-    std::string name = lower_name(lossy_utf8(entry.exe_file));
+    std::string name = lower_case(lossy_utf8(entry.exe_file));
     if (name.empty()) continue;
     std::optional<std::string> path;
     if (entry.image_path && !entry.image_path->empty()) path = lossy_utf8(*entry.image_path);

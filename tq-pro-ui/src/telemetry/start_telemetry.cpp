@@ -5,6 +5,7 @@
 #include "telemetry/telemetry_text.hpp"
 #include "tq/api/file_rules.hpp"
 #include "tq/platform/uuid.hpp"
+#include "unicode_text.hpp"
 
 namespace tq::pro {
 

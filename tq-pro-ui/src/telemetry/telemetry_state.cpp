@@ -7,6 +7,7 @@
 #include "telemetry/telemetry_text.hpp"
 #include "tq/api/file_rules.hpp"
 #include "tq/platform/known_folder.hpp"
+#include "unicode_text.hpp"
 
 namespace tq::pro {
 namespace {

@@ -7,10 +7,6 @@
 
 namespace tq::pro {
 
-// `text` without leading and trailing characters of the Unicode White_Space property.
-// `text` must be valid UTF-8.
-[[nodiscard]] std::string_view trim_white_space(std::string_view text);
-
 // A signed 64-bit decimal: at most one leading '+' or '-', then one or more ASCII digits and
 // nothing else, within range. Empty on anything else.
 [[nodiscard]] std::optional<std::int64_t> parse_signed_decimal(std::string_view text);
