@@ -30,40 +30,10 @@ std::string default_dictionary_picker_hotkey() { return "Ctrl+Alt+K"; }
 std::string default_wordforms_picker_hotkey() { return "Ctrl+Alt+W"; }
 std::vector<Lang> default_translit_languages() { return {Lang::Russian, Lang::Hebrew}; }
 
-std::string_view variant_name(SwitchMode value) {
-  switch (value) {
-    case SwitchMode::Auto: return "Auto";
-    case SwitchMode::Manual: return "Manual";
-    case SwitchMode::Both: return "Both";
-  }
-  return {};
-}
-std::string_view variant_name(HebrewLayoutVariant value) {
-  switch (value) {
-    case HebrewLayoutVariant::Si1452Classic: return "Si1452Classic";
-    case HebrewLayoutVariant::Si1452v2Arkan: return "Si1452v2Arkan";
-    case HebrewLayoutVariant::PhoneticQwerty: return "PhoneticQwerty";
-  }
-  return {};
-}
-std::string_view variant_name(Lang value) {
-  switch (value) {
-    case Lang::English: return "English";
-    case Lang::Russian: return "Russian";
-    case Lang::Hebrew: return "Hebrew";
-    case Lang::German: return "German";
-  }
-  return {};
-}
-std::string_view variant_name(UiLang value) {
-  switch (value) {
-    case UiLang::English: return "English";
-    case UiLang::Russian: return "Russian";
-    case UiLang::Hebrew: return "Hebrew";
-    case UiLang::German: return "German";
-  }
-  return {};
-}
+std::string_view variant_name(SwitchMode value) { return json::Codec<SwitchMode>::name_of(value); }
+std::string_view variant_name(HebrewLayoutVariant value) { return json::Codec<HebrewLayoutVariant>::name_of(value); }
+std::string_view variant_name(Lang value) { return json::Codec<Lang>::name_of(value); }
+std::string_view variant_name(UiLang value) { return json::Codec<UiLang>::name_of(value); }
 
 AppConfig AppConfig::make_default() {
   AppConfig c;

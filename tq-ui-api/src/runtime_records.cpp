@@ -4,9 +4,7 @@
 
 namespace tq::api {
 
-std::string_view variant_name(RuntimeCommandKind value) {
-  return json::EnumNames<RuntimeCommandKind>::names[static_cast<std::size_t>(value)];
-}
+std::string_view variant_name(RuntimeCommandKind value) { return json::Codec<RuntimeCommandKind>::name_of(value); }
 
 std::string RuntimeStatus::to_json() const { return *json::encode(*this, json::Writer::Layout::Compact); }
 

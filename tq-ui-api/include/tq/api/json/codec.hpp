@@ -225,7 +225,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return true;
   }
 
-  static void write(Writer& w, E value) { w.string(names[static_cast<std::size_t>(value)]); }
+  static std::string_view name_of(E value) { return names[static_cast<std::size_t>(value)]; }
+
+  static void write(Writer& w, E value) { w.string(name_of(value)); }
 };
 
 }  // namespace tq::api::json
