@@ -164,15 +164,23 @@ describe('settings view', () => {
     assert.equal(await text(driver, '#config-dirty-indicator'), 'No');
   });
 
-  test('a blank main hotkey refuses the save and sends nothing', async () => {
+  test('a blank main hotkey refuses the save and sends nothing, in any interface language', async () => {
     const { driver } = app;
     writeFileSync(configFile, JSON.stringify({
-      mode: 'Manual', hotkey: '   ', confidence_threshold: 0.5, exclusion_list: [], hebrew_layout: 'Si1452Classic',
-      buffer_size: 64,
+      mode: 'Manual', hotkey: '   ', confidence_threshold: 0.5, exclusion_list: ['my.tool'], hebrew_layout: 'Si1452Classic',
+      buffer_size: 64, ui_language: 'Russian',
     }));
     const configBytes = readFileSync(configFile, 'utf8');
     const commandBytes = readFileSync(commandFile, 'utf8');
     await andBootstrap(driver, () => byCss(driver, '#reload-btn').click());
+    assert.deepEqual([...new Set(await texts(driver, '.hotkey-capture-btn'))], ['Записать']);
+    await byCss(driver, '.hotkey-capture-btn[data-target="hotkey"]').click();
+    assert.equal(await text(driver, '.hotkey-capture-btn[data-target="hotkey"]'), 'Нажмите клавишу…');
+    await driver.actions().sendKeys(Key.ESCAPE).perform();
+    assert.equal(await text(driver, '.hotkey-capture-btn[data-target="hotkey"]'), 'Записать');
+    // Process lists keep their English texts; only the Remove buttons follow the language.
+    assert.deepEqual(await texts(driver, '#excluded-process-list td'), ['my.tool', 'Удалить']);
+    assert.equal(await text(driver, '#excluded-process-summary'), '1 selected');
     await byCss(driver, '#save-config-btn').click();
     await waitForLog(driver, 'Saving config failed: Error: Hotkey cannot be empty.');
     const [newest] = await logEntries(driver);
