@@ -1,28 +1,12 @@
 #include "tq/api/core_error.hpp"
 
+#include "tq/api/json/utf8.hpp"
+
 namespace tq::api {
 namespace {
 
 template <class... F>
 struct overloaded : F... { using F::operator()...; };
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -51,7 +35,7 @@ std::string ConversionError::to_string() const {
       },
       [](const UnmappableCharacter& e) {
         std::string text = "Unmappable character: '";
-        append_utf8(text, e.character);
+        json::append_utf8(text, e.character);
         return text + "'";
       },
   }, kind);

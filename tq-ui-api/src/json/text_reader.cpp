@@ -291,24 +291,6 @@ bool TextReader::skip_utf8_sequence() {
   return true;
 }
 
-void TextReader::push_utf8(std::uint32_t cp) {
-  if (cp < 0x80) {
-    scratch_ += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    scratch_ += static_cast<char>(0xC0 | (cp >> 6));
-    scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    scratch_ += static_cast<char>(0xE0 | (cp >> 12));
-    scratch_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    scratch_ += static_cast<char>(0xF0 | (cp >> 18));
-    scratch_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    scratch_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 bool TextReader::decode_hex(std::uint16_t& out) {
   if (end_ - cur_ < 4) {
     cur_ = end_;
@@ -332,7 +314,7 @@ bool TextReader::parse_unicode_escape() {
   if (!decode_hex(first)) return false;
   if (first >= 0xDC00 && first <= 0xDFFF) return fail_here(Syntax::LoneLeadingSurrogate);
   if (first < 0xD800 || first > 0xDBFF) {
-    push_utf8(first);
+    append_utf8(scratch_, first);
     return true;
   }
   // A leading surrogate: a trailing one must follow as a second escape.
@@ -343,7 +325,7 @@ bool TextReader::parse_unicode_escape() {
   std::uint16_t second = 0;
   if (!decode_hex(second)) return false;
   if (second < 0xDC00 || second > 0xDFFF) return fail_here(Syntax::LoneLeadingSurrogate);
-  push_utf8(0x10000 + ((static_cast<std::uint32_t>(first) - 0xD800) << 10) + (second - 0xDC00));
+  append_utf8(scratch_, 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) + (second - 0xDC00));
   return true;
 }
 

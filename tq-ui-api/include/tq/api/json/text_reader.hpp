@@ -108,7 +108,6 @@ class TextReader {
   bool skip_string();
   bool skip_key();
   bool skip_utf8_sequence();
-  void push_utf8(std::uint32_t code_point);
   [[nodiscard]] std::size_t offset() const { return static_cast<std::size_t>(cur_ - begin_); }
 
   const char* begin_;

@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 well-formedness: no overlong forms, no surrogates, nothing above U+10FFFF.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tq::api::json {
@@ -47,6 +48,25 @@ namespace tq::api::json {
     p += length;
   }
   return true;
+}
+
+// Appends the UTF-8 form of the scalar value `c` (not a surrogate, at most U+10FFFF).
+inline void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
 }
 
 }  // namespace tq::api::json
