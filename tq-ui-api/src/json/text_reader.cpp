@@ -169,43 +169,37 @@ bool TextReader::parse_end() {
   return true;
 }
 
-bool TextReader::next_element(bool& first, bool& more) {
+bool TextReader::next_item(bool& first, bool& more, int close, Syntax eof, Syntax expected_comma_or_end) {
   int c = peek_token();
   more = false;
-  if (c == ']') return true;
-  if (c == kEnd) return fail_peeked(Syntax::EofWhileParsingList);
+  if (c == close) return true;
+  if (c == kEnd) return fail_peeked(eof);
   if (first) {
     first = false;
   } else if (c == ',') {
     eat();
     c = peek_token();
-    if (c == ']') return fail_peeked(Syntax::TrailingComma);
+    if (c == close) return fail_peeked(Syntax::TrailingComma);
     if (c == kEnd) return fail_peeked(Syntax::EofWhileParsingValue);
   } else {
-    return fail_peeked(Syntax::ExpectedListCommaOrEnd);
+    return fail_peeked(expected_comma_or_end);
   }
   more = true;
   return true;
 }
 
+bool TextReader::next_element(bool& first, bool& more) {
+  return next_item(first, more, ']', Syntax::EofWhileParsingList, Syntax::ExpectedListCommaOrEnd);
+}
+
 bool TextReader::next_key(bool& first, bool& more) {
-  int c = peek_token();
-  more = false;
-  if (c == '}') return true;
-  if (c == kEnd) return fail_peeked(Syntax::EofWhileParsingObject);
-  if (first) {
-    first = false;
-  } else if (c == ',') {
-    eat();
-    c = peek_token();
-    if (c == '}') return fail_peeked(Syntax::TrailingComma);
-    if (c == kEnd) return fail_peeked(Syntax::EofWhileParsingValue);
-  } else {
-    return fail_peeked(Syntax::ExpectedObjectCommaOrEnd);
+  if (!next_item(first, more, '}', Syntax::EofWhileParsingObject, Syntax::ExpectedObjectCommaOrEnd)) return false;
+  if (!more) return true;
+  if (peek_token() != '"') {
+    more = false;
+    return fail_peeked(Syntax::KeyMustBeAString);
   }
-  if (c != '"') return fail_peeked(Syntax::KeyMustBeAString);
   eat();
-  more = true;
   return true;
 }
 

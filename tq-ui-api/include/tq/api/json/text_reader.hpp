@@ -101,6 +101,8 @@ class TextReader {
   [[nodiscard]] std::string message() const;
 
  private:
+  // The comma rules both containers share, up to their closing bracket `close`.
+  bool next_item(bool& first, bool& more, int close, Syntax eof, Syntax expected_comma_or_end);
   bool scan_number(bool& is_float);
   bool parse_escape();
   bool parse_unicode_escape();
