@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cerrno>
 #include <string>
@@ -9,23 +8,11 @@
 #include "tq/platform/io_error.hpp"
 #include "tq/platform/known_folder.hpp"
 #include "tq/platform/ui_language.hpp"
+#include "tq_test/test_support.hpp"
 
 namespace {
 
-// Sets (or with nullptr unsets) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_.c_str(), old_->c_str(), 1); else unsetenv(name_.c_str());
-  }
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using tq_test::ScopedEnv;
 
 TEST(KnownFolder, FollowsXdgThenHome) {
   struct Case { const char* xdg; const char* home; std::optional<std::string> want; };

@@ -1,20 +1,17 @@
 #include "commands/invoke_dispatch.hpp"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "tq_test/test_support.hpp"
 
 namespace tq::pro {
 namespace {
@@ -36,44 +33,11 @@ constexpr const char* default_config_json =
 
 constexpr const char* unresolved = "error: Config error: Unable to resolve a config directory";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+std::string read_file(const fs::path& path) { return tq_test::file_text(path).value_or(""); }
 
 // Puts the shared folder in a fresh temporary directory and restores the environment after.
 class InvokeDispatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : {"XDG_CONFIG_HOME", "HOME", "LC_ALL", "STROVAN_DISABLE_TELEMETRY"}) {
-      const char* value = std::getenv(name);
-      saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-    }
-    root_ = fs::temp_directory_path() / ("tq-invoke-dispatch-" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-    setenv("HOME", root_.c_str(), 1);
-    setenv("LC_ALL", "C", 1);  // English interface language in the defaults
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    fs::remove_all(root_);
-  }
-
   fs::path shared() const { return root_ / "Quorvel"; }
 
   // "ok: " or "error: " and the body; "unhandled" when the dispatcher released the request.
@@ -87,8 +51,12 @@ class InvokeDispatchTest : public ::testing::Test {
     return (replies->front().ok ? "ok: " : "error: ") + replies->front().body;
   }
 
-  fs::path root_;
-  std::map<std::string, std::optional<std::string>> saved_;
+  const tq_test::TempDir dir_{"tq-invoke-dispatch"};
+  const fs::path root_ = dir_.path();
+  tq_test::ScopedEnv xdg_{"XDG_CONFIG_HOME", root_.c_str()};
+  tq_test::ScopedEnv home_{"HOME", root_.c_str()};
+  tq_test::ScopedEnv lc_all_{"LC_ALL", "C"};  // English interface language in the defaults
+  tq_test::ScopedEnv opt_out_{"STROVAN_DISABLE_TELEMETRY"};
 };
 
 TEST_F(InvokeDispatchTest, UnknownNamesAreReleasedUnanswered) {
@@ -175,7 +143,7 @@ TEST_F(InvokeDispatchTest, RuntimeStatus) {
       << absent;
   EXPECT_FALSE(fs::exists(shared()));
 
-  write_file(shared() / "runtime_status.json",
+  tq_test::put_file(shared() / "runtime_status.json",
              R"({"is_running":true,"is_paused":false,"mode":"Auto","backend":"hook","process_id":42,)"
              R"("updated_at_unix_ms":1700000000000,"extra":[1]})");
   EXPECT_EQ(invoke("load_runtime_status"),
@@ -263,9 +231,9 @@ TEST_F(InvokeDispatchTest, ArgumentFailuresWriteNothing) {
 }
 
 TEST_F(InvokeDispatchTest, CoreFailuresGiveTheirDisplayText) {
-  write_file(shared() / "config.json", R"({"mode":"Auto"})");
-  write_file(shared() / "dictionary_custom.json", R"({"entries":[]})");
-  write_file(shared() / "runtime_status.json", R"({"is_running":true,"is_paused":false})");
+  tq_test::put_file(shared() / "config.json", R"({"mode":"Auto"})");
+  tq_test::put_file(shared() / "dictionary_custom.json", R"({"entries":[]})");
+  tq_test::put_file(shared() / "runtime_status.json", R"({"is_running":true,"is_paused":false})");
   const struct {
     const char* name;
     const char* expected;
@@ -356,7 +324,7 @@ TEST_F(InvokeDispatchTest, TelemetrySwitch) {
 
 TEST_F(InvokeDispatchTest, TelemetryFolderCannotBeCreated) {
   unsetenv("STROVAN_DISABLE_TELEMETRY");
-  write_file(root_ / "plain-file", "x");
+  tq_test::put_file(root_ / "plain-file", "x");
   setenv("XDG_CONFIG_HOME", (root_ / "plain-file").c_str(), 1);
   EXPECT_EQ(invoke("telemetry_set_enabled", json{{"enabled", false}}), "error: Not a directory (os error 20)");
   EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: true");

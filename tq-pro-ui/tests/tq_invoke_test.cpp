@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tq_test/test_support.hpp"
 
 namespace {
 
@@ -24,22 +24,10 @@ struct Outcome {
   std::string err;
 };
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string read_file(const fs::path& path) { return tq_test::file_text(path).value_or(""); }
 
 class TqInvokeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tq-invoke-e2e-" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // Runs the program with its own small environment; the shared folder lies under root_.
   Outcome run(const fs::path& program, std::vector<std::string> args) const {
     std::vector<std::string> env = {"XDG_CONFIG_HOME=" + root_.string(), "HOME=" + root_.string(), "LC_ALL=C",
@@ -71,7 +59,8 @@ class TqInvokeTest : public ::testing::Test {
   }
   Outcome run(std::vector<std::string> args) const { return run(built_binary, std::move(args)); }
 
-  fs::path root_;
+  const tq_test::TempDir dir_{"tq-invoke-e2e"};
+  const fs::path root_ = dir_.path();
 };
 
 TEST_F(TqInvokeTest, RepliesAndFailures) {
