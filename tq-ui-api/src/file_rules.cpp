@@ -11,31 +11,14 @@
 #include <optional>
 #include <system_error>
 
+#include "tq/platform/file_descriptor.hpp"
+
 namespace tq::api {
 namespace fs = std::filesystem;
+using platform::FileDescriptor;
 using platform::IoError;
 
 namespace {
-
-// Closes the descriptor when the scope ends, unless it was closed (and checked) on the way.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::expected<void, IoError> write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

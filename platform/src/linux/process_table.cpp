@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "tq/platform/file_descriptor.hpp"
+
 namespace tq::platform {
 namespace {
 
@@ -26,20 +28,6 @@ bool is_process_dir(const char* name) {
   }
   return true;
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // readlink of PID/exe; none when it cannot be read, is empty or does not fit the buffer.
 std::optional<std::string> read_image_path(int proc_fd, const std::string& pid) {
@@ -64,7 +52,7 @@ struct StatLine {
 // blanks and parentheses, so it ends at the last ')'.
 std::optional<StatLine> read_stat(int proc_fd, const std::string& pid) {
   const std::string file = pid + "/stat";
-  const Fd fd(openat(proc_fd, file.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor fd(openat(proc_fd, file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
   std::array<char, 1024> buffer;
   ssize_t n;
