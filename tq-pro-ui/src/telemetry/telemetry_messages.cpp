@@ -1,8 +1,7 @@
 #include "telemetry/telemetry_messages.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "telemetry/telemetry_text.hpp"
+#include "tq/api/json/writer.hpp"
 
 namespace tq::pro {
 namespace {
@@ -34,7 +33,7 @@ void append_member(std::string& out, const char* key, const std::string& value) 
   out += '"';
   out += key;
   out += "\":";
-  out += nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  api::json::append_quoted(out, value);
 }
 
 }  // namespace
