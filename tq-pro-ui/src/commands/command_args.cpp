@@ -1,9 +1,8 @@
 #include "commands/command_args.hpp"
 
-#include <cstdint>
 #include <variant>
 
-#include "tq/api/json/messages.hpp"
+#include "tq/api/json/record.hpp"
 
 namespace tq::pro {
 
@@ -39,31 +38,8 @@ std::expected<std::reference_wrapper<const nlohmann::json>, std::string> find_ar
   return std::unexpected(invalid_args_text(command, key, detail));
 }
 
-}  // namespace tq::pro
-
-namespace tq::pro {
-namespace {
-
-// How the decoders name a value they did not expect.
-std::string describe(const nlohmann::json& value) {
-  using Kind = nlohmann::json::value_t;
-  switch (value.type()) {
-    case Kind::boolean: return api::json::describe_bool(value.get<bool>());
-    case Kind::number_unsigned: return api::json::describe_unsigned(value.get<std::uint64_t>());
-    case Kind::number_integer: return api::json::describe_signed(value.get<std::int64_t>());
-    case Kind::number_float: return api::json::describe_float(value.get<double>());
-    case Kind::string: return api::json::describe_string(value.get_ref<const std::string&>());
-    case Kind::array: return api::json::describe_sequence();
-    case Kind::object: return api::json::describe_map();
-    default: return api::json::describe_null();
-  }
-}
-
-}  // namespace
-
 std::expected<bool, std::string> decode_boolean(const nlohmann::json& value) {
-  if (value.is_boolean()) return value.get<bool>();
-  return std::unexpected(api::json::invalid_type(describe(value), "a boolean"));
+  return api::json::decode_value<bool>(value);
 }
 
 }  // namespace tq::pro

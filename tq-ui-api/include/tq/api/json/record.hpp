@@ -264,7 +264,8 @@ std::expected<R, std::string> parse_text(std::string_view text) {
   return std::unexpected(reader.message());
 }
 
-template <HasSchema R>
+// A record, or any other value a codec reads, from an nlohmann value (the message has no position).
+template <typename R>
 std::expected<R, std::string> decode_value(const nlohmann::json& value) {
   R record{};
   std::string error;
