@@ -2,8 +2,6 @@
 
 #include <variant>
 
-#include "tq/api/json/record.hpp"
-
 namespace tq::pro {
 
 std::string invalid_args_text(std::string_view command, std::string_view key, std::string_view detail) {
@@ -36,10 +34,6 @@ std::expected<std::reference_wrapper<const nlohmann::json>, std::string> find_ar
   detail += " missing required key ";
   detail += key;
   return std::unexpected(invalid_args_text(command, key, detail));
-}
-
-std::expected<bool, std::string> decode_boolean(const nlohmann::json& value) {
-  return api::json::decode_value<bool>(value);
 }
 
 }  // namespace tq::pro

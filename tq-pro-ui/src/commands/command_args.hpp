@@ -20,7 +20,4 @@ namespace tq::pro {
 [[nodiscard]] std::expected<std::reference_wrapper<const nlohmann::json>, std::string> find_argument(
     const webview::InvokePayload& payload, std::string_view command, std::string_view key);
 
-// Only the literals true and false.
-[[nodiscard]] std::expected<bool, std::string> decode_boolean(const nlohmann::json& value);
-
 }  // namespace tq::pro

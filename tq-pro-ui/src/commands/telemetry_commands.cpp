@@ -3,6 +3,7 @@
 #include "commands/command_args.hpp"
 #include "commands/command_reply.hpp"
 #include "telemetry/telemetry_state.hpp"
+#include "tq/api/json/record.hpp"
 
 namespace tq::pro {
 namespace {
@@ -16,7 +17,9 @@ void run_telemetry_is_enabled(const webview::InvokeRequest& request, const Launc
 }
 
 void run_telemetry_set_enabled(const webview::InvokeRequest& request, const LaunchOptions&) {
-  run_with_argument<&decode_boolean, &telemetry_set_enabled>(request, "telemetry_set_enabled", "enabled");
+  // Only the literals true and false.
+  run_with_argument<&api::json::decode_value<bool>, &telemetry_set_enabled>(request, "telemetry_set_enabled",
+                                                                            "enabled");
 }
 
 }  // namespace tq::pro
