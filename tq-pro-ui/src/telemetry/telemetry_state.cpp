@@ -6,7 +6,7 @@
 
 #include "telemetry/telemetry_text.hpp"
 #include "tq/api/file_rules.hpp"
-#include "tq/platform/known_folder.hpp"
+#include "tq/api/paths.hpp"
 #include "unicode_text.hpp"
 
 namespace tq::pro {
@@ -20,11 +20,11 @@ TelemetryError from_io(const platform::IoError& error) { return TelemetryError{e
 }  // namespace
 
 std::expected<std::filesystem::path, TelemetryError> telemetry_dir() {
-  const auto roaming = platform::roaming_app_data_dir();
-  if (!roaming) return std::unexpected(TelemetryError{"no app data dir"});
-  std::filesystem::path dir = *roaming / "Quorvel";
-  if (auto created = api::create_dir_all(dir); !created) return std::unexpected(from_io(created.error()));
-  return dir;
+  // The shared folder; it fails only when no roaming folder can be named.
+  auto dir = api::config_dir();
+  if (!dir) return std::unexpected(TelemetryError{"no app data dir"});
+  if (auto created = api::create_dir_all(*dir); !created) return std::unexpected(from_io(created.error()));
+  return *std::move(dir);
 }
 
 std::int64_t read_last_heartbeat() {
