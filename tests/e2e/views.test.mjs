@@ -106,6 +106,14 @@ describe('settings view', () => {
     assert.equal((await logEntries(driver)).length, logBefore, 'Enter triggered nothing else');
   });
 
+  test('the six sections stand apart: the two full-width ones below the grid of four', async () => {
+    const gaps = await app.driver.executeScript(`
+      const grid = document.querySelector('#config-form .subpanel-grid').getBoundingClientRect();
+      const [fifth, sixth] = [...document.querySelectorAll('#config-form > .subpanel')].map((s) => s.getBoundingClientRect());
+      return [fifth.top - grid.bottom, sixth.top - fifth.bottom];`);
+    for (const gap of gaps) assert.ok(gap >= 12, `sections ${gaps.join(' and ')} px apart`);
+  });
+
   test('list editors: typed names normalised and sorted, picker marks follow, reset restores', async () => {
     const { driver } = app;
     await typeInto(driver, '#excluded-process-input', `Chrome${Key.ENTER}`);
