@@ -5,9 +5,9 @@
 //   const reply = await invoke(app.driver, 'launch_options');   // { ok: true, value } | { ok: false, error }
 //   await app.stop();
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, readFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, existsSync } from 'node:fs';
 import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { constants, tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Builder } from 'selenium-webdriver';
@@ -19,6 +19,48 @@ export const consoleBinary = process.env.TQ_CONSOLE_BINARY ?? path.join(buildDir
 export const distDir = path.join(buildDir, 'dist');
 export const appOrigin = 'quorvel://app';
 const wrapper = path.join(here, 'console_wrapper.sh');
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Rejects when `promise` has not settled within `ms`, so no step of a start or stop can hang a run.
+export function withTimeout(promise, ms, what) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+const hasEnded = (child) => child.exitCode !== null || child.signalCode !== null;
+
+// Resolves true once `child` has ended, false when it is still running after `ms`.
+function ended(child, ms) {
+  if (hasEnded(child)) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => { child.off('exit', onExit); resolve(false); }, ms);
+    const onExit = () => { clearTimeout(timer); resolve(true); };
+    child.once('exit', onExit);
+  });
+}
+
+// The driver runs in a process group of its own, shared by the console it launches and the
+// console's web processes, so one signal to the group ends them all.
+function signalGroup(child, signal) {
+  try { process.kill(-child.pid, signal); } catch { /* the group is gone */ }
+}
+
+// Consoles started and not yet stopped. When the test process ends, however it ends, their
+// processes and temporary folders go with it.
+const running = new Map();  // temporary folder → driver process
+process.on('exit', () => {
+  for (const [sharedDir, driverProcess] of running) {
+    signalGroup(driverProcess, 'SIGKILL');
+    rmSync(sharedDir, { recursive: true, force: true });
+  }
+});
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(signal, () => process.exit(128 + constants.signals[signal]));
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -32,16 +74,94 @@ function freePort() {
   });
 }
 
+// True when process `pid` itself holds the listening IPv4 socket on `port`: a free port can be
+// taken by another run between our check and the driver's bind, and that run's driver must not
+// be mistaken for ours.
+function listensOn(pid, port) {
+  const local = `:${port.toString(16).toUpperCase().padStart(4, '0')}`;
+  const inodes = new Set(readFileSync('/proc/net/tcp', 'utf8').split('\n').slice(1)
+    .map((line) => line.trim().split(/\s+/))
+    .filter((f) => f[1]?.endsWith(local) && f[3] === '0A')
+    .map((f) => `socket:[${f[9]}]`));
+  if (inodes.size === 0) return false;
+  try {
+    return readdirSync(`/proc/${pid}/fd`).some((fd) => {
+      try { return inodes.has(readlinkSync(`/proc/${pid}/fd/${fd}`)); } catch { return false; }
+    });
+  } catch {
+    return false;
+  }
+}
+
+// Resolves true once the driver serves on `port`, false when it ended first (the port was taken).
 async function waitForDriver(port, driverProcess) {
   for (let i = 0; i < 200; i += 1) {
-    if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driverProcess.exitCode}`);
-    try {
-      const res = await fetch(`http://127.0.0.1:${port}/status`);
-      if (res.ok) return;
-    } catch { /* not listening yet */ }
-    await new Promise((r) => setTimeout(r, 50));
+    if (hasEnded(driverProcess)) return false;
+    if (listensOn(driverProcess.pid, port)) {
+      try {
+        const res = await withTimeout(fetch(`http://127.0.0.1:${port}/status`), 2000, 'WebKitWebDriver status');
+        if (res.ok) return true;
+      } catch { /* not answering yet */ }
+    }
+    await sleep(50);
   }
-  throw new Error('WebKitWebDriver did not start');
+  throw new Error('WebKitWebDriver did not start within 10 s');
+}
+
+// Starts WebKitWebDriver on a free port, trying another one when the port was taken meanwhile.
+async function startDriver(env) {
+  for (let attempt = 1; ; attempt += 1) {
+    const port = await freePort();
+    const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+      env,
+      detached: true,
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
+    const log = { text: '' };
+    driverProcess.stderr.on('data', (d) => { log.text += d; });
+    let up = false;
+    try {
+      up = await waitForDriver(port, driverProcess);
+    } finally {
+      if (!up) signalGroup(driverProcess, 'SIGKILL');
+    }
+    if (up) return { driverProcess, port, log };
+    if (attempt === 3) throw new Error(`WebKitWebDriver could not listen on a free port\n${log.text}`);
+  }
+}
+
+// Ends the driver, the console and its web processes: politely first, then for certain, and
+// waits (a bounded time) until none of them is left to write into the shared folder.
+async function endGroup(driverProcess) {
+  signalGroup(driverProcess, 'SIGTERM');
+  await ended(driverProcess, 5000);
+  signalGroup(driverProcess, 'SIGKILL');
+  await ended(driverProcess, 5000);
+  for (let i = 0; i < 60 && groupHasLiveMember(driverProcess.pid); i += 1) await sleep(50);
+}
+
+// State letter and process group of `pid` from /proc, or null when there is no such process.
+function processStat(pid) {
+  try {
+    // "pid (comm) state ppid pgrp ...": comm may hold spaces, so read after its closing bracket.
+    const [state, , group] = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ').pop().split(' ');
+    return { state, group: Number(group) };
+  } catch {
+    return null;
+  }
+}
+
+// Whether `pid` still runs; an ended process waiting for its reaper does not.
+export function isRunning(pid) {
+  const stat = processStat(pid);
+  return stat !== null && stat.state !== 'Z';
+}
+
+function groupHasLiveMember(pgid) {
+  return readdirSync('/proc').some((entry) => {
+    const stat = /^\d+$/.test(entry) ? processStat(entry) : null;
+    return stat !== null && stat.group === pgid && stat.state !== 'Z';
+  });
 }
 
 // Starts the console with a fresh shared folder. Options:
@@ -53,7 +173,6 @@ export async function startConsole({ args = [], env = {}, waitForPage = true } =
   if (!existsSync(consoleBinary)) throw new Error(`console not built: ${consoleBinary}`);
   const sharedDir = mkdtempSync(path.join(tmpdir(), 'tq-e2e-'));
   const exitFile = path.join(sharedDir, '.console-exit-status');
-  const port = await freePort();
   const driverEnv = {
     ...process.env,
     XDG_CONFIG_HOME: sharedDir,
@@ -63,37 +182,49 @@ export async function startConsole({ args = [], env = {}, waitForPage = true } =
     TQ_CONSOLE_EXIT_FILE: exitFile,
     ...env,
   };
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-    env: driverEnv,
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  let driverLog = '';
-  driverProcess.stderr.on('data', (d) => { driverLog += d; });
+  const readExitStatus = () => {
+    const text = existsSync(exitFile) ? readFileSync(exitFile, 'utf8').trim() : '';
+    return text === '' ? null : Number(text);
+  };
+  let started;
   let driver;
+  let starting = true;
   try {
-    await waitForDriver(port, driverProcess);
-    driver = await new Builder()
-      .usingServer(`http://127.0.0.1:${port}`)
+    started = await startDriver(driverEnv);
+    running.set(sharedDir, started.driverProcess);
+    // The driver keeps waiting for a console that has ended: stop waiting as soon as it has.
+    const endedEarly = (async () => {
+      for (; starting; await sleep(50)) {
+        const status = readExitStatus();
+        if (status !== null) throw new Error(`the console ended with status ${status} before its window opened`);
+      }
+    })();
+    endedEarly.catch(() => {});
+    const session = new Builder()
+      .usingServer(`http://127.0.0.1:${started.port}`)
       .withCapabilities({
         browserName: 'tq-pro-ui',
         'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation', ...args] },
       })
       .build();
+    driver = await withTimeout(Promise.race([session, endedEarly]), 30000, 'WebDriver session');
+    starting = false;
     if (waitForPage) await waitForPageReady(driver);
   } catch (e) {
-    driverProcess.kill('SIGKILL');
+    starting = false;
+    if (started) await endGroup(started.driverProcess);
     rmSync(sharedDir, { recursive: true, force: true });
-    throw new Error(`${e.message}\n${driverLog}`);
+    running.delete(sharedDir);
+    throw new Error(`${e.message}\n${started?.log.text ?? ''}`);
   }
+  const { driverProcess, log } = started;
 
   let stopped = false;
   const exitStatus = async (timeoutMs = 10000) => {
     for (let waited = 0; waited < timeoutMs; waited += 50) {
-      if (existsSync(exitFile)) {
-        const text = readFileSync(exitFile, 'utf8').trim();
-        if (text !== '') return Number(text);
-      }
-      await new Promise((r) => setTimeout(r, 50));
+      const status = readExitStatus();
+      if (status !== null) return status;
+      await sleep(50);
     }
     return null;
   };
@@ -102,14 +233,14 @@ export async function startConsole({ args = [], env = {}, waitForPage = true } =
     sharedDir,
     quorvelDir: path.join(sharedDir, 'Quorvel'),
     exitStatus,
-    driverLog: () => driverLog,
+    driverLog: () => log.text,
     async stop() {
       if (stopped) return;
       stopped = true;
-      try { await driver.quit(); } catch { /* the console may already be gone */ }
-      driverProcess.kill('SIGTERM');
-      await new Promise((r) => { if (driverProcess.exitCode !== null) r(); else driverProcess.once('exit', r); });
+      try { await withTimeout(driver.quit(), 5000, 'ending the WebDriver session'); } catch { /* the console may already be gone */ }
+      await endGroup(driverProcess);
       rmSync(sharedDir, { recursive: true, force: true });
+      running.delete(sharedDir);
     },
   };
 }

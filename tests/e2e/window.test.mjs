@@ -2,11 +2,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { startConsole, invoke, consoleBinary, distDir, appOrigin } from './harness.mjs';
+import { startConsole, invoke, withTimeout, isRunning, consoleBinary, distDir, appOrigin } from './harness.mjs';
 
 let app;
 before(async () => { app = await startConsole(); });
@@ -142,16 +142,47 @@ test('closing the window ends the console with exit code 0 and writes nothing', 
 
 test('without a display the console exits 101 with the run error on standard error', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'tq-e2e-'));
+  const env = { ...process.env, XDG_CONFIG_HOME: dir, HOME: dir, STROVAN_DISABLE_TELEMETRY: '1' };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  const child = spawn(consoleBinary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   try {
-    const env = { ...process.env, XDG_CONFIG_HOME: dir, HOME: dir, STROVAN_DISABLE_TELEMETRY: '1' };
-    delete env.DISPLAY;
-    delete env.WAYLAND_DISPLAY;
-    const child = spawn(consoleBinary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
     let stderr = '';
     child.stderr.on('data', (d) => { stderr += d; });
-    const code = await new Promise((r) => child.on('exit', r));
+    const code = await withTimeout(new Promise((r) => child.on('exit', r)), 10000, 'the console without a display');
     assert.equal(code, 101);
     assert.match(stderr, /^error while running Quorvel Pro UI: \S.*\n$/);
+  } finally {
+    child.kill('SIGKILL');
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('two consoles started at once each get their own driver and shared folder', async () => {
+  const [first, second] = await Promise.all([startConsole(), startConsole({ args: ['--tab=settings'] })]);
+  try {
+    assert.notEqual(first.sharedDir, second.sharedDir);
+    assert.deepEqual(await invoke(first.driver, 'pause_runtime'), { ok: true, value: null });
+    assert.equal(existsSync(path.join(first.quorvelDir, 'runtime_command.json')), true);
+    assert.equal(existsSync(second.quorvelDir), false);
+    assert.deepEqual(await invoke(second.driver, 'launch_options'),
+      { ok: true, value: { initial_tab: 'settings', initial_focus: null } });
+  } finally {
+    await Promise.all([first.stop(), second.stop()]);
+  }
+  assert.equal(existsSync(first.sharedDir) || existsSync(second.sharedDir), false);
+});
+
+test('a start that fails leaves no process and no temporary folder behind', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'tq-e2e-fake-'));
+  try {
+    // Stands in for the console: leaves a process behind in its group, notes where, and fails.
+    const fake = path.join(dir, 'fake-console.sh');
+    writeFileSync(fake, `#!/bin/sh\nsleep 300 &\necho "$! $XDG_CONFIG_HOME" > "${dir}/left"\nexit 1\n`, { mode: 0o755 });
+    await assert.rejects(startConsole({ env: { TQ_CONSOLE_BINARY: fake } }));
+    const [pid, sharedDir] = readFileSync(path.join(dir, 'left'), 'utf8').trim().split(' ');
+    assert.equal(isRunning(Number(pid)), false, `process ${pid} is still running`);
+    assert.equal(existsSync(sharedDir), false);
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
