@@ -142,6 +142,28 @@ describe('settings view', () => {
     assert.equal(await value(driver, '#running-process-search'), 'node', 'the picker keeps its filter');
   });
 
+  test('Remove acts on the row it sits in, under a filter and newest first', async () => {
+    const { driver } = app;
+    await typeInto(driver, '#excluded-process-search', 'BASH');
+    await byCss(driver, '#excluded-process-list [data-process-index="1"] button').click();
+    assert.equal(await text(driver, '#excluded-process-list'), 'No processes match the current filter.');
+    assert.equal(await text(driver, '#excluded-process-meta'), '0/1 processes shown');
+    await typeInto(driver, '#excluded-process-search', '.exe');
+    assert.deepEqual(await texts(driver, '#excluded-process-list strong'), ['zsh.exe']);
+
+    await typeInto(driver, '#accepted-word-input', `b${Key.ENTER}`);
+    await typeInto(driver, '#accepted-word-input', `c${Key.ENTER}`);
+    assert.deepEqual(await texts(driver, '#accepted-word-list strong'), ['c', 'b', 'Hello']);
+    await byCss(driver, '#accepted-word-list tr:first-child button').click();
+    assert.deepEqual(await texts(driver, '#accepted-word-list strong'), ['b', 'Hello']);
+    assert.equal(await text(driver, '#accepted-word-summary'), '2 words');
+
+    await byCss(driver, '#reset-config-btn').click();
+    assert.deepEqual(await texts(driver, '#excluded-process-list strong'), ['zsh.exe', 'bash.exe']);
+    assert.deepEqual(await texts(driver, '#accepted-word-list strong'), ['Hello']);
+    assert.equal(await text(driver, '#config-dirty-indicator'), 'No');
+  });
+
   test('save sends the normalised draft, asks for a reload and reads the file back', async () => {
     const { driver } = app;
     await byCss(driver, '.hotkey-capture-btn[data-target="pause_hotkey"]').click();
@@ -246,6 +268,28 @@ describe('dictionary view', () => {
     await typeInto(driver, '#dictionary-search', 'a<');
     assert.equal(await value(driver, '.dictionary-row [data-field="from"]'), odd);
     assert.equal(await value(driver, '.dictionary-row [data-field="to"]'), odd);
+    assert.equal(await text(driver, '#dictionary-dirty-indicator'), 'No');
+  });
+
+  test('Remove acts on the row it sits in under a filter; Reset clears the filters and restores the draft', async () => {
+    const { driver } = app;
+    await typeInto(driver, '#excluded-search', 'BA');
+    await byCss(driver, '#excluded-list [data-term-index="0"] button').click();
+    assert.equal(await text(driver, '#excluded-list'), 'No terms match the current filter.');
+    assert.equal(await text(driver, '#excluded-meta'), '0/1 excluded shown');
+    await typeInto(driver, '#dictionary-search', 'cd');
+    await byCss(driver, '.dictionary-row[data-entry-index="1"] button').click();
+    assert.equal(await text(driver, '#dictionary-list'), 'No entries match the current filter.');
+    assert.equal(await text(driver, '#dictionary-meta'), '0/1 entries shown • 1 excluded terms');
+    assert.equal(await text(driver, '#dictionary-dirty-indicator'), 'Yes');
+
+    await typeInto(driver, '#excluded-input', 'pending');
+    await byCss(driver, '#reset-dictionary-btn').click();
+    await waitForLog(driver, 'Dictionary draft reset to the last saved state.');
+    assert.deepEqual(await Promise.all(['#dictionary-search', '#excluded-search', '#excluded-input'].map((css) => value(driver, css))),
+      ['', '', '']);
+    assert.equal(await text(driver, '#dictionary-meta'), '2/2 entries shown • 2 excluded terms');
+    assert.deepEqual(await texts(driver, '#excluded-list strong'), ['foo', 'Bar']);
     assert.equal(await text(driver, '#dictionary-dirty-indicator'), 'No');
   });
 

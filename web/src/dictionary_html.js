@@ -1,6 +1,7 @@
 // Rows of the Dictionary view. Pure: values and the text lookup in, markup out; every value is
 // escaped and every attribute value double-quoted.
 import { escape_html } from "./escape.js";
+import { indexed_rows_html } from "./table_rows_html.js";
 
 export function entry_rows_html(kept, total, t) {
   if (kept.length === 0) {
@@ -9,7 +10,7 @@ export function entry_rows_html(kept, total, t) {
   const from_placeholder = escape_html(t("placeholderFrom"));
   const to_placeholder = escape_html(t("placeholderTo"));
   const remove = escape_html(t("btnRemove"));
-  return kept.map(({ entry, index }) =>
+  return kept.map(({ item: entry, index }) =>
     `<div class="dictionary-row" data-entry-index="${index}">` +
     `<input type="text" data-field="from" placeholder="${from_placeholder}" value="${escape_html(entry?.from ?? "")}" />` +
     `<input type="text" data-field="to" placeholder="${to_placeholder}" value="${escape_html(entry?.to ?? "")}" />` +
@@ -17,13 +18,8 @@ export function entry_rows_html(kept, total, t) {
 }
 
 export function term_rows_html(kept, total, t) {
-  if (kept.length === 0) {
-    const text = total === 0 ? t("noExcludedTerms") : t("noExcludedMatch");
-    return `<tr class="empty-row"><td class="empty-cell" colspan="2">${escape_html(text)}</td></tr>`;
-  }
-  const remove = escape_html(t("btnRemove"));
-  return kept.map(({ term, index }) =>
-    `<tr data-term-index="${index}"><td><strong>${escape_html(term)}</strong></td>` +
-    `<td class="action-cell"><button type="button" class="ghost" data-action="remove-excluded">${remove}</button></td></tr>`)
-    .join("");
+  const rows = {
+    attribute: "data-term-index", action: "remove-excluded", empty: t("noExcludedTerms"), no_match: t("noExcludedMatch"),
+  };
+  return indexed_rows_html(kept, total, rows, t("btnRemove"));
 }

@@ -1,39 +1,30 @@
 // Filters and the save payload of the user dictionary. Pure: values in, values out.
+import { trim_lower, filter_indexed, add_normalized } from "./list_rules.js";
 
-export function normalize_term(text) {
-  return String(text ?? "").trim().toLowerCase();
+export const normalize_term = trim_lower;
+
+// The two texts of an entry joined by one blank, so a filter may span both.
+function entry_search_text(entry) {
+  return `${entry?.from ?? ""} ${entry?.to ?? ""}`.toLowerCase();
 }
 
-// The filter is stored lower-cased; it may span both texts, which are joined by one blank.
+// The filter is stored lower-cased.
 export function entry_matches_filter(entry, filter) {
-  if (!filter) return true;
-  return `${entry?.from ?? ""} ${entry?.to ?? ""}`.toLowerCase().includes(filter);
+  return !filter || entry_search_text(entry).includes(filter);
 }
 
 export function matching_entries(entries, filter) {
-  const kept = [];
-  entries.forEach((entry, index) => {
-    if (entry_matches_filter(entry, filter)) kept.push({ entry, index });
-  });
-  return kept;
+  return filter_indexed(entries, filter, entry_search_text);
 }
 
 // Terms with their draft positions, newest first.
 export function matching_terms(terms, filter) {
-  const kept = [];
-  terms.forEach((term, index) => {
-    if (filter === "" || normalize_term(term).includes(filter)) kept.push({ term, index });
-  });
-  return kept.reverse();
+  return filter_indexed(terms, filter, normalize_term).reverse();
 }
 
 // Appends a term in normalised form unless an equal one is stored; returns whether it did.
 export function add_term_to(terms, text) {
-  const term = normalize_term(text);
-  if (term === "") return false;
-  if (terms.some((stored) => normalize_term(stored) === term)) return false;
-  terms.push(term);
-  return true;
+  return add_normalized(terms, text, normalize_term);
 }
 
 // Pairs trimmed and kept only when both sides hold text; terms sent as stored, minus empty ones.

@@ -1,31 +1,24 @@
 // Rows of the three settings list editors. Pure: values and the text lookup in, markup out;
 // every value is escaped and every attribute value double-quoted.
 import { escape_html } from "./escape.js";
+import { empty_row_html, indexed_rows_html } from "./table_rows_html.js";
 
-export function empty_row_html(columns, text) {
-  return `<tr class="empty-row"><td class="empty-cell" colspan="${columns}">${escape_html(text)}</td></tr>`;
-}
+const EXCLUDED_PROCESS_ROWS = {
+  attribute: "data-process-index", action: "remove-excluded-process",
+  empty: "No excluded processes yet.", no_match: "No processes match the current filter.",
+};
 
-// One row per kept item of a draft list; the row carries the item's draft position.
-function indexed_rows_html(kept, index_attribute, action, remove_text) {
-  return kept.map(({ item, index }) =>
-    `<tr ${index_attribute}="${index}"><td><strong>${escape_html(item)}</strong></td>` +
-    `<td class="action-cell"><button type="button" class="ghost" data-action="${action}">` +
-    `${escape_html(remove_text)}</button></td></tr>`).join("");
-}
+const ACCEPTED_WORD_ROWS = {
+  attribute: "data-word-index", action: "remove-accepted-word",
+  empty: "No accepted wordforms yet.", no_match: "No wordforms match the current filter.",
+};
 
 export function excluded_process_rows_html(kept, total, t) {
-  if (kept.length === 0) {
-    return empty_row_html(2, total === 0 ? "No excluded processes yet." : "No processes match the current filter.");
-  }
-  return indexed_rows_html(kept, "data-process-index", "remove-excluded-process", t("btnRemove"));
+  return indexed_rows_html(kept, total, EXCLUDED_PROCESS_ROWS, t("btnRemove"));
 }
 
 export function accepted_word_rows_html(kept, total, t) {
-  if (kept.length === 0) {
-    return empty_row_html(2, total === 0 ? "No accepted wordforms yet." : "No wordforms match the current filter.");
-  }
-  return indexed_rows_html(kept, "data-word-index", "remove-accepted-word", t("btnRemove"));
+  return indexed_rows_html(kept, total, ACCEPTED_WORD_ROWS, t("btnRemove"));
 }
 
 export function running_process_rows_html(rows, loaded) {

@@ -36,3 +36,11 @@ export function ensure_dictionary_draft() {
     ui_state.dictionaryDraft = deep_copy(ui_state.originalDictionary);
   }
 }
+
+// The list under `key` of a draft, made a list first when it is missing or malformed. Without a
+// draft a throwaway list comes back, so edits then change nothing that is saved.
+export function draft_list(draft, key) {
+  if (draft === null) return [];
+  if (!Array.isArray(draft[key])) draft[key] = [];
+  return draft[key];
+}

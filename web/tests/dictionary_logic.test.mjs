@@ -26,8 +26,8 @@ test("terms: newest first with draft positions; additions normalised and unique"
   assert.equal(add_term_to(terms, "  Foo "), true);
   for (const again of ["FOO", "bar", "  "]) assert.equal(add_term_to(terms, again), false, again);
   assert.deepEqual(terms, ["Bar", "foo"]);
-  assert.deepEqual(matching_terms(terms, ""), [{ term: "foo", index: 1 }, { term: "Bar", index: 0 }]);
-  assert.deepEqual(matching_terms(terms, "ba"), [{ term: "Bar", index: 0 }]);
+  assert.deepEqual(matching_terms(terms, ""), [{ item: "foo", index: 1 }, { item: "Bar", index: 0 }]);
+  assert.deepEqual(matching_terms(terms, "ba"), [{ item: "Bar", index: 0 }]);
 });
 
 test("dictionary payload: trimmed complete pairs, empty terms dropped", () => {

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   normalize_process_name, normalize_accepted_word, add_process_name, add_accepted_word_to,
-  running_process_rows, filter_indexed, list_position,
+  running_process_rows,
 } from "../src/editors_lists.js";
 
 test("normalize_process_name", () => {
@@ -31,11 +31,6 @@ test("wordforms are appended normalised, never sorted", () => {
   assert.deepEqual(words, ["Zeta", "alpha"]);
 });
 
-test("filters keep draft positions", () => {
-  const kept = filter_indexed(["a.exe", "Chrome.EXE", "b.exe", "chromium"], "chrom", normalize_process_name);
-  assert.deepEqual(kept, [{ item: "Chrome.EXE", index: 1 }, { item: "chromium", index: 3 }]);
-});
-
 test("running-process rows: normalised names, name+path filter, added marks, cap", () => {
   const processes = [
     { name: "bash", path: "/usr/bin/bash" }, { name: "", path: "/x" }, { name: "Code", path: null },
@@ -51,9 +46,4 @@ test("running-process rows: normalised names, name+path filter, added marks, cap
   const rows = running_process_rows(many, "", []);
   assert.equal(rows.length, 120);
   assert.equal(rows[119].name, "p119.exe");
-});
-
-test("list_position accepts whole numbers inside the list only", () => {
-  const cases = [["0", 3, 0], ["2", 3, 2], ["3", 3, -1], ["-1", 3, -1], ["1.5", 3, -1], ["", 3, -1], [undefined, 3, -1], ["x", 3, -1]];
-  for (const [text, length, expected] of cases) assert.equal(list_position(text, length), expected, String(text));
 });

@@ -11,14 +11,14 @@ test("rows escape stored text and carry draft positions", () => {
   const cases = [
     [excluded_process_rows_html([{ item: nasty, index: 4 }], 5, t), 'data-process-index="4"', "remove-excluded-process"],
     [accepted_word_rows_html([{ item: nasty, index: 2 }], 3, t), 'data-word-index="2"', "remove-accepted-word"],
-    [term_rows_html([{ term: nasty, index: 7 }], 8, t), 'data-term-index="7"', "remove-excluded"],
+    [term_rows_html([{ item: nasty, index: 7 }], 8, t), 'data-term-index="7"', "remove-excluded"],
   ];
   for (const [html, attribute, action] of cases) {
     assert.ok(html.includes(`<strong>${escaped}</strong>`), html);
     assert.ok(html.includes(attribute), html);
     assert.ok(html.includes(`data-action="${action}">btnRemove</button>`), html);
   }
-  const entry = entry_rows_html([{ entry: { from: nasty, to: '"' }, index: 3 }], 4, t);
+  const entry = entry_rows_html([{ item: { from: nasty, to: '"' }, index: 3 }], 4, t);
   assert.ok(entry.includes('data-entry-index="3"'));
   assert.ok(entry.includes(`data-field="from" placeholder="placeholderFrom" value="${escaped}"`), entry);
   assert.ok(entry.includes('data-field="to" placeholder="placeholderTo" value="&quot;"'), entry);

@@ -1,6 +1,6 @@
 // Dictionary view: the user's replacement pairs and the excluded base terms, edited on the
 // dictionary draft and sent only by "Save Dictionary".
-import { ui_state, deep_copy, ensure_dictionary_draft } from "../state.js";
+import { ui_state, deep_copy, ensure_dictionary_draft, draft_list } from "../state.js";
 import { invoke_command } from "../bridge.js";
 import { tr } from "../i18n.js";
 import { activity_log } from "../activity_log.js";
@@ -9,28 +9,20 @@ import { bootstrap } from "../shell.js";
 import {
   normalize_term, entry_matches_filter, matching_entries, matching_terms, add_term_to, build_dictionary_payload,
 } from "../dictionary_logic.js";
-import { list_position } from "../editors_lists.js";
-import { clicked_row } from "./editors_delegation.js";
+import { list_position } from "../list_rules.js";
+import { remove_clicked_item, add_from_field, on_enter, on_filter } from "./list_editing.js";
 import { entry_rows_html, term_rows_html } from "../dictionary_html.js";
 
 const by_id = (id) => document.getElementById(id);
 
-// The draft's entries; empty without a draft, so nothing can be edited then.
-function draft_entries() {
+function draft_dictionary_list(key) {
   ensure_dictionary_draft();
-  const draft = ui_state.dictionaryDraft;
-  if (draft === null) return [];
-  if (!Array.isArray(draft.entries)) draft.entries = [];
-  return draft.entries;
+  return draft_list(ui_state.dictionaryDraft, key);
 }
 
-export function draft_excluded_terms() {
-  ensure_dictionary_draft();
-  const draft = ui_state.dictionaryDraft;
-  if (draft === null) return [];
-  if (!Array.isArray(draft.excluded)) draft.excluded = [];
-  return draft.excluded;
-}
+// The draft's entries; empty without a draft, so nothing can be edited then.
+const draft_entries = () => draft_dictionary_list("entries");
+export const draft_excluded_terms = () => draft_dictionary_list("excluded");
 
 export function update_dictionary_meta() {
   const entries = draft_entries();
@@ -80,36 +72,26 @@ export function edit_dictionary_entry(event) {
   refresh_dirty_flags();
 }
 
-
 export function remove_dictionary_entry(event) {
-  const row = clicked_row(event, "remove-entry", "data-entry-index");
-  if (row === null) return;
-  const entries = draft_entries();
-  const position = list_position(row.dataset.entryIndex, entries.length);
-  if (position >= 0) entries.splice(position, 1);
+  if (!remove_clicked_item(event, "remove-entry", "data-entry-index", draft_entries)) return;
   render_dictionary_entries();
   refresh_dirty_flags();
 }
 
-export function add_excluded_term() {
-  const input = by_id("excluded-input");
-  if (normalize_term(input.value) === "") return; // a blank field keeps its text
-  add_term_to(draft_excluded_terms(), input.value);
-  input.value = "";
+function excluded_terms_changed() {
   render_excluded_terms();
   update_dictionary_meta();
   refresh_dirty_flags();
 }
 
+export function add_excluded_term() {
+  if (add_from_field(by_id("excluded-input"), normalize_term, add_term_to, draft_excluded_terms)) {
+    excluded_terms_changed();
+  }
+}
+
 export function remove_excluded_term(event) {
-  const row = clicked_row(event, "remove-excluded", "data-term-index");
-  if (row === null) return;
-  const terms = draft_excluded_terms();
-  const position = list_position(row.dataset.termIndex, terms.length);
-  if (position >= 0) terms.splice(position, 1);
-  render_excluded_terms();
-  update_dictionary_meta();
-  refresh_dirty_flags();
+  if (remove_clicked_item(event, "remove-excluded", "data-term-index", draft_excluded_terms)) excluded_terms_changed();
 }
 
 export async function save_dictionary() {
@@ -144,23 +126,13 @@ export function attach_dictionary_handlers() {
   by_id("add-entry-btn").addEventListener("click", add_dictionary_entry);
   by_id("save-dictionary-btn").addEventListener("click", () => save_dictionary());
   by_id("reset-dictionary-btn").addEventListener("click", reset_dictionary_draft);
-  by_id("dictionary-search").addEventListener("input", (event) => {
-    ui_state.dictionarySearch = event.target.value.trim().toLowerCase();
-    render_dictionary_entries();
-  });
+  on_filter("dictionary-search", "dictionarySearch", render_dictionary_entries);
   const list = by_id("dictionary-list");
   list.addEventListener("input", edit_dictionary_entry);
   list.addEventListener("change", edit_dictionary_entry);
   list.addEventListener("click", remove_dictionary_entry);
-  by_id("excluded-search").addEventListener("input", (event) => {
-    ui_state.excludedSearch = event.target.value.trim().toLowerCase();
-    render_excluded_terms();
-  });
+  on_filter("excluded-search", "excludedSearch", render_excluded_terms);
   by_id("add-excluded-btn").addEventListener("click", add_excluded_term);
-  by_id("excluded-input").addEventListener("keydown", (event) => {
-    if (event.key !== "Enter") return;
-    event.preventDefault();
-    add_excluded_term();
-  });
+  on_enter("excluded-input", add_excluded_term);
   by_id("excluded-list").addEventListener("click", remove_excluded_term);
 }

@@ -1,31 +1,26 @@
 // The settings form's list editors: excluded processes with the running-process picker, and
 // the accepted spellcheck wordforms. They edit the settings draft only; "Save Settings" sends it.
-import { ui_state, ensure_config_draft } from "../state.js";
+import { ui_state, ensure_config_draft, draft_list } from "../state.js";
 import { invoke_command } from "../bridge.js";
 import { tr } from "../i18n.js";
 import { activity_log } from "../activity_log.js";
 import { refresh_dirty_flags } from "../dirty_flags.js";
+import { filter_indexed } from "../list_rules.js";
 import {
-  normalize_process_name, normalize_accepted_word, filter_indexed, add_process_name, add_accepted_word_to,
-  running_process_rows, list_position,
+  normalize_process_name, normalize_accepted_word, add_process_name, add_accepted_word_to, running_process_rows,
 } from "../editors_lists.js";
-import { clicked_row } from "./editors_delegation.js";
+import { clicked_row, remove_clicked_item, add_from_field, on_enter, on_filter } from "./list_editing.js";
 import { excluded_process_rows_html, accepted_word_rows_html, running_process_rows_html } from "../editors_html.js";
 
 const by_id = (id) => document.getElementById(id);
 
-// The draft's list, made a list first when it is missing or malformed. Without a draft a
-// throwaway list comes back, so edits then change nothing that is saved.
-function draft_list(key) {
+function draft_config_list(key) {
   ensure_config_draft();
-  const draft = ui_state.configDraft;
-  if (draft === null) return [];
-  if (!Array.isArray(draft[key])) draft[key] = [];
-  return draft[key];
+  return draft_list(ui_state.configDraft, key);
 }
 
-export const draft_exclusion_list = () => draft_list("exclusion_list");
-export const draft_accepted_words = () => draft_list("spellcheck_accepted_words");
+export const draft_exclusion_list = () => draft_config_list("exclusion_list");
+export const draft_accepted_words = () => draft_config_list("spellcheck_accepted_words");
 
 export function render_excluded_processes() {
   const list = draft_exclusion_list();
@@ -51,27 +46,23 @@ export function render_accepted_words() {
   by_id("accepted-word-meta").textContent = `${kept.length}/${list.length} wordforms shown`;
 }
 
+// Every change of the exclusion list re-renders the picker too, so its "Added" marks follow.
+function exclusion_list_changed() {
+  render_excluded_processes();
+  render_running_processes();
+  refresh_dirty_flags();
+}
+
 export function add_excluded_process(text) {
   if (normalize_process_name(text) === "") return;
   add_process_name(draft_exclusion_list(), text);
-  render_excluded_processes();
-  render_running_processes();
-  refresh_dirty_flags();
-}
-
-
-function remove_at(list, row, row_attribute) {
-  const position = list_position(row.getAttribute(row_attribute), list.length);
-  if (position >= 0) list.splice(position, 1);
+  exclusion_list_changed();
 }
 
 export function remove_excluded_process(event) {
-  const row = clicked_row(event, "remove-excluded-process", "data-process-index");
-  if (row === null) return;
-  remove_at(draft_exclusion_list(), row, "data-process-index");
-  render_excluded_processes();
-  render_running_processes();
-  refresh_dirty_flags();
+  if (remove_clicked_item(event, "remove-excluded-process", "data-process-index", draft_exclusion_list)) {
+    exclusion_list_changed();
+  }
 }
 
 export async function load_running_processes() {
@@ -85,42 +76,28 @@ export async function load_running_processes() {
   }
 }
 
-export function add_accepted_word() {
-  const input = by_id("accepted-word-input");
-  if (normalize_accepted_word(input.value) === "") return; // a blank field keeps its text
-  add_accepted_word_to(draft_accepted_words(), input.value);
-  input.value = "";
+function accepted_words_changed() {
   render_accepted_words();
   refresh_dirty_flags();
 }
 
+export function add_accepted_word() {
+  const input = by_id("accepted-word-input");
+  if (add_from_field(input, normalize_accepted_word, add_accepted_word_to, draft_accepted_words)) {
+    accepted_words_changed();
+  }
+}
+
 export function remove_accepted_word(event) {
-  const row = clicked_row(event, "remove-accepted-word", "data-word-index");
-  if (row === null) return;
-  remove_at(draft_accepted_words(), row, "data-word-index");
-  render_accepted_words();
-  refresh_dirty_flags();
+  if (remove_clicked_item(event, "remove-accepted-word", "data-word-index", draft_accepted_words)) {
+    accepted_words_changed();
+  }
 }
 
 function add_typed_process() {
   const input = by_id("excluded-process-input");
   add_excluded_process(input.value);
   input.value = ""; // cleared after every attempt, blank or duplicate included
-}
-
-function on_enter(id, action) {
-  by_id(id).addEventListener("keydown", (event) => {
-    if (event.key !== "Enter") return;
-    event.preventDefault();
-    action();
-  });
-}
-
-function on_filter(id, state_key, render) {
-  by_id(id).addEventListener("input", (event) => {
-    ui_state[state_key] = event.target.value.trim().toLowerCase();
-    render();
-  });
 }
 
 export function attach_editor_handlers() {
