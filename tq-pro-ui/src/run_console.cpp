@@ -40,8 +40,9 @@ int run_console(int argc, char** argv) {
   start_telemetry(std::string(console_version));
 #endif
 
+  LaunchOptions launch_options = scan_launch_options(argc, argv);
   tq::webview::Builder builder;
-  const LaunchOptions& options = builder.manage(scan_launch_options(argc, argv));
+  const LaunchOptions& options = builder.manage(std::move(launch_options));
 #if defined(TQ_HAVE_INVOKE_DISPATCH)
   builder.invoke_handler(
       [&options](tq::webview::InvokeRequest request) { return invoke_dispatch(std::move(request), options); });
