@@ -28,25 +28,12 @@ std::vector<std::uint8_t> read_file(const fs::path& p) {
 
 // Quality 11 with a 22-bit window: the stream's first byte is 0x1b.
 std::vector<std::uint8_t> brotli_compress(const std::vector<std::uint8_t>& in) {
-  BrotliEncoderState* s = BrotliEncoderCreateInstance(nullptr, nullptr, nullptr);
-  BrotliEncoderSetParameter(s, BROTLI_PARAM_QUALITY, 11);
-  BrotliEncoderSetParameter(s, BROTLI_PARAM_LGWIN, 22);
-  std::vector<std::uint8_t> out;
-  std::size_t avail_in = in.size();
-  const std::uint8_t* next_in = in.data();
-  std::uint8_t chunk[65536];
-  for (;;) {
-    std::size_t avail_out = sizeof chunk;
-    std::uint8_t* next_out = chunk;
-    if (!BrotliEncoderCompressStream(s, BROTLI_OPERATION_FINISH, &avail_in, &next_in, &avail_out, &next_out,
-                                     nullptr)) {
-      BrotliEncoderDestroyInstance(s);
-      throw std::runtime_error("brotli compression failed");
-    }
-    out.insert(out.end(), chunk, next_out);
-    if (BrotliEncoderIsFinished(s)) break;
+  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(in.size()));
+  std::size_t size = out.size();
+  if (!BrotliEncoderCompress(11, 22, BROTLI_MODE_GENERIC, in.size(), in.data(), &size, out.data())) {
+    throw std::runtime_error("brotli compression failed");
   }
-  BrotliEncoderDestroyInstance(s);
+  out.resize(size);
   return out;
 }
 
