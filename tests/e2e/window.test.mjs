@@ -119,10 +119,16 @@ test('the view refuses to navigate or open windows outside the app origin', asyn
   try {
     await driver.executeScript('window.location.href = arguments[0];', outside);
     await driver.executeScript('window.open(arguments[0]);', outside);
+    await driver.executeScript(`
+      const frame = document.createElement('iframe');
+      frame.id = 'outside-frame';
+      frame.src = arguments[0];
+      document.body.append(frame);`, outside);
     await new Promise((r) => setTimeout(r, 1000));
     assert.equal(await driver.getCurrentUrl(), `${appOrigin}/index.html`);
     assert.equal((await driver.getAllWindowHandles()).length, 1);
     assert.equal(hits, 0);
+    await driver.executeScript('document.getElementById("outside-frame").remove();');
     assert.deepEqual(await invoke(driver, 'launch_options'), { ok: true, value: { initial_tab: null, initial_focus: null } });
   } finally {
     server.close();
