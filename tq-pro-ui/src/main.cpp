@@ -1,3 +1,12 @@
+#include <cstdio>
+#include <cstdlib>
+
 #include "run_console.hpp"
 
-int main(int argc, char** argv) { return tq::pro::run_console(argc, argv); }
+int main(int argc, char** argv) {
+  const int code = tq::pro::run_console(argc, argv);
+  // Telemetry threads are not waited for and may still be inside the HTTP client: end the process
+  // without the exit handlers and global destructors (the TLS library's among them) they still use.
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
