@@ -75,6 +75,16 @@ test('invoke resolves with the JSON result and rejects with the host text as a p
   assert.deepEqual(options, { ok: true, value: { initial_tab: null, initial_focus: null } });
 });
 
+// Fetches `url` from the page: { status, type, csp, body (Base64) }, or { error } when the load fails.
+const fetchFromPage = (driver, url) => driver.executeAsyncScript(`
+  const done = arguments[1];
+  fetch(arguments[0]).then(async (r) => {
+    const bytes = new Uint8Array(await r.arrayBuffer());
+    let bin = ''; for (const b of bytes) bin += String.fromCharCode(b);
+    done({ status: r.status, type: r.headers.get('content-type'),
+           csp: r.headers.get('content-security-policy'), body: btoa(bin) });
+  }, (e) => done({ error: String(e) }));`, url);
+
 test('served assets equal the dist files byte for byte, typed by extension, without a CSP header', async () => {
   const { driver } = app;
   const cases = [
@@ -86,14 +96,7 @@ test('served assets equal the dist files byte for byte, typed by extension, with
     ['/assets/%69ndex.js', 'assets/index.js', 'text/javascript'],
   ];
   for (const [url, file, type] of cases) {
-    const got = await driver.executeAsyncScript(`
-      const done = arguments[1];
-      fetch(arguments[0]).then(async (r) => {
-        const bytes = new Uint8Array(await r.arrayBuffer());
-        let bin = ''; for (const b of bytes) bin += String.fromCharCode(b);
-        done({ status: r.status, type: r.headers.get('content-type'),
-               csp: r.headers.get('content-security-policy'), body: btoa(bin) });
-      }, (e) => done({ error: String(e) }));`, url);
+    const got = await fetchFromPage(driver, url);
     assert.equal(got.status, 200, url);
     assert.equal(got.type.split(';')[0], type, url);
     assert.equal(got.csp, null, url);
@@ -104,9 +107,8 @@ test('served assets equal the dist files byte for byte, typed by extension, with
 test('paths outside the table, case-changed ones included, are not served', async () => {
   const { driver } = app;
   for (const url of ['/Index.html', '/assets/INDEX.js', '/assets/index.CSS', '/missing.js', '/assets/%zz']) {
-    const status = await driver.executeAsyncScript(
-      'const done = arguments[1]; fetch(arguments[0]).then((r) => done(r.status), () => done("refused"));', url);
-    assert.ok(status === 404 || status === 'refused', `${url}: ${status}`);
+    const got = await fetchFromPage(driver, url);
+    assert.ok(got.status === 404 || got.error !== undefined, `${url}: ${got.status}`);
   }
 });
 
