@@ -377,3 +377,22 @@ test('--tab=diagnostics opens Diagnostics, and Reload brings it back', async () 
     await app.stop();
   }
 });
+
+test('--focus=accepted-wordforms opens the wordform list and focuses its search; a focus never changes the tab', async () => {
+  const probe = `return { active: document.activeElement?.id ?? null, open: document.getElementById('accepted-word-details').open,
+    tabs: [...document.querySelectorAll('[data-tab-panel].active')].map((p) => p.dataset.tabPanel) };`;
+  for (const [args, expected] of [
+    [['--tab=settings', '--focus=accepted-wordforms'], { active: 'accepted-word-search', open: true, tabs: ['settings'] }],
+    // The search field sits in a hidden panel: nothing takes the focus, and nothing fails.
+    [['--focus=dictionary'], { active: '', open: false, tabs: ['overview'] }],
+  ]) {
+    const app = await startConsole({ args, env: englishLocale });
+    try {
+      await waitForSnapshot(app.driver, (x) => loadedCount(x) === 1, 'the bootstrap');
+      await app.driver.sleep(500); // the launch options arrive after the log entry; the focus waits a frame
+      assert.deepEqual(await app.driver.executeScript(probe), expected, args.join(' '));
+    } finally {
+      await app.stop();
+    }
+  }
+});
