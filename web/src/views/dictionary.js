@@ -12,6 +12,7 @@ import {
 import { list_position } from "../list_rules.js";
 import { remove_clicked_item, add_from_field, on_enter, on_filter } from "./list_editing.js";
 import { entry_rows_html, term_rows_html } from "../dictionary_html.js";
+import { slice_filler } from "../sliced_fill.js";
 
 const by_id = (id) => document.getElementById(id);
 
@@ -37,10 +38,34 @@ export function render_excluded_terms() {
   by_id("excluded-meta").textContent = tr("excludedShownTpl", kept.length, terms.length);
 }
 
+// Rows past the first slice follow in later tasks, so keys and clicks are handled in between; a new
+// render drops the ones still pending. Timers, unlike frames, go on while the window is hidden.
+const ENTRY_SLICE = 100;
+const fill_entry_list = slice_filler((run) => setTimeout(run, 0), (id) => clearTimeout(id), ENTRY_SLICE);
+
+// A rebuild written at once keeps the list's scroll offset; with the rows arriving in slices the
+// offset is put back once they reach it again (or the list is complete), unless the list was
+// scrolled since, by the user or by focusing a row.
+function fill_keeping_offset(list, kept, rows_html) {
+  let offset = list.scrollTop;
+  let settled = 0;
+  fill_entry_list(kept, (first) => {
+    list.innerHTML = rows_html(first);
+    if (offset > 0) settled = list.scrollTop;
+  }, (more, last) => {
+    if (list.scrollTop !== settled) offset = 0;
+    list.insertAdjacentHTML("beforeend", rows_html(more));
+    if (offset > 0 && (last || list.scrollHeight - list.clientHeight >= offset)) {
+      list.scrollTop = offset;
+      offset = 0;
+    }
+  });
+}
+
 export function render_dictionary_entries() {
   const entries = draft_entries();
   const kept = matching_entries(entries, ui_state.dictionarySearch);
-  by_id("dictionary-list").innerHTML = entry_rows_html(kept, entries.length, tr);
+  fill_keeping_offset(by_id("dictionary-list"), kept, (slice) => entry_rows_html(slice, entries.length, tr));
   render_excluded_terms();
   update_dictionary_meta();
 }
