@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gtk/runner.hpp"
+#include "runner.hpp"
 
 namespace tq::webview {
 

@@ -49,6 +49,7 @@ TEST(AssetServing, RequestPathsSelectTheirEntryWithItsContentType) {
       {"/assets/index.js", "export {};", "text/javascript"},
       {"/assets/index.js/", "export {};", "text/javascript"},
       {"/assets/%69ndex%2Ejs", "export {};", "text/javascript"},
+      {"/assets%2findex.css", "body{}", "text/css"},
       {"/data.bin", "x", "application/octet-stream"},
   };
   for (const Case& c : cases) {
@@ -63,7 +64,7 @@ TEST(AssetServing, RequestPathsSelectTheirEntryWithItsContentType) {
 TEST(AssetServing, AnythingElseIsNotFound) {
   Fixture f;
   for (const char* request : {"/Index.html", "/assets/INDEX.css", "/index.html//", "index.html", "/assets",
-                              "/assets/broken.js", "/index.html%00", "/assets/%zz.js", "/missing"}) {
+                              "/assets/broken.js", "/index.html%00", "/assets/%zz.js", "/index.html%2", "/index.html%", "/missing"}) {
     SCOPED_TRACE(request);
     EXPECT_FALSE(tq::webview::serve_asset(f.table, request).has_value());
   }

@@ -1,4 +1,4 @@
-#include "gtk/runner.hpp"
+#include "runner.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

@@ -1,5 +1,6 @@
 #pragma once
-// The GTK/WebKit event loop behind Builder::run.
+// The one operation every web-view host backend provides (src/<backend>/runner.cpp): open the
+// context's window, serve its assets, carry IPC to the handler, and run the event loop.
 #include <expected>
 
 #include "tq/webview/builder.hpp"
