@@ -1,3 +1,4 @@
+// The telemetry POST on Linux, through libcurl and the system's CA store.
 #include "telemetry/telemetry_http.hpp"
 
 #include <curl/curl.h>

@@ -1,0 +1,147 @@
+// The telemetry POST on Windows, through WinHTTP and the system's certificate store.
+#include <windows.h>
+#include <wincrypt.h>
+#include <winhttp.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "telemetry/telemetry_http.hpp"
+
+namespace tq::pro {
+namespace {
+
+constexpr std::chrono::milliseconds request_limit{3000};
+
+struct InternetCloser {
+  void operator()(HINTERNET handle) const { WinHttpCloseHandle(handle); }
+};
+using Internet = std::unique_ptr<void, InternetCloser>;
+
+std::optional<std::wstring> widen(std::string_view utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                                       nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+  return out;
+}
+
+// What is left of the request's time, in whole milliseconds; 0 once it is spent.
+class Deadline {
+ public:
+  Deadline() : end_(std::chrono::steady_clock::now() + request_limit) {}
+  [[nodiscard]] int remaining_ms() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point end_;
+};
+
+// The DER bytes of the first certificate of a PEM file.
+std::optional<std::vector<BYTE>> pem_certificate(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string pem{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  DWORD size = 0;
+  if (pem.empty() ||
+      !CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, nullptr, &size,
+                            nullptr, nullptr)) {
+    return std::nullopt;
+  }
+  std::vector<BYTE> der(size);
+  if (!CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, der.data(), &size,
+                            nullptr, nullptr)) {
+    return std::nullopt;
+  }
+  der.resize(size);
+  return der;
+}
+
+bool server_certificate_is(HINTERNET request, const std::vector<BYTE>& der) {
+  PCCERT_CONTEXT cert = nullptr;
+  DWORD size = sizeof cert;
+  if (!WinHttpQueryOption(request, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &cert, &size) || cert == nullptr) return false;
+  const bool same = cert->cbCertEncoded == der.size() && std::memcmp(cert->pbCertEncoded, der.data(), der.size()) == 0;
+  CertFreeCertificateContext(cert);
+  return same;
+}
+
+}  // namespace
+
+std::optional<long> post_json(const TelemetryEndpoint& endpoint, const std::string& path,
+                              const std::string& body) {
+  // No address configured: the request is unusable, and the client is never asked to resolve a name.
+  if (endpoint.base_url.empty()) return std::nullopt;
+  const Deadline deadline;
+  const auto url = widen(endpoint.base_url + path);
+  if (!url) return std::nullopt;
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = static_cast<DWORD>(-1);
+  parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  if (!WinHttpCrackUrl(url->c_str(), 0, 0, &parts) || parts.dwHostNameLength == 0) return std::nullopt;
+  const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+  std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength);
+  object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+
+  std::optional<std::vector<BYTE>> pinned;
+  if (endpoint.trusted_ca_file) {
+    pinned = pem_certificate(*endpoint.trusted_ca_file);
+    if (!pinned) return std::nullopt;
+  }
+
+  // No user agent of our own: the program adds no header but the content type.
+  const Internet session(
+      WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return std::nullopt;
+  const Internet connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+  if (!connection) return std::nullopt;
+  const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+  const Internet request(WinHttpOpenRequest(connection.get(), L"POST", object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                            WINHTTP_DEFAULT_ACCEPT_TYPES, secure));
+  if (!request) return std::nullopt;
+  if (pinned) {
+    // Tests only: the loopback server's own certificate stands in for the system's roots, and is
+    // compared byte for byte once the connection is up. The name check is skipped because a
+    // certificate for an IP address never matches it under Wine.
+    DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_CN_INVALID;
+    if (!WinHttpSetOption(request.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags)) return std::nullopt;
+  }
+
+  // WinHTTP bounds each phase on its own: each gets what is left of the 3 seconds. The wait for
+  // the response head has an option of its own besides the receive timeout, and it must be set
+  // before the request is sent to take effect.
+  const int left = deadline.remaining_ms();
+  DWORD head_ms = static_cast<DWORD>(left);
+  if (left == 0 || !WinHttpSetTimeouts(request.get(), left, left, left, left) ||
+      !WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &head_ms, sizeof head_ms)) {
+    return std::nullopt;
+  }
+  static constexpr wchar_t content_type[] = L"Content-Type: application/json";
+  if (!WinHttpSendRequest(request.get(), content_type, static_cast<DWORD>(-1), const_cast<char*>(body.data()),
+                          static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0)) {
+    return std::nullopt;
+  }
+  if (!WinHttpReceiveResponse(request.get(), nullptr)) return std::nullopt;
+  if (pinned && !server_certificate_is(request.get(), *pinned)) return std::nullopt;
+
+  // The status of the final response head; the body is released unread with the handle.
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
+    return std::nullopt;
+  }
+  return static_cast<long>(status);
+}
+
+}  // namespace tq::pro
