@@ -10,8 +10,10 @@
 
 #include "commands/invoke_dispatch.hpp"
 #include "launch_options.hpp"
+#include "tq/platform/whole_file.hpp"
 
 int main(int argc, char** argv) {
+  tq::platform::ignore_file_size_signal();
   if (argc < 2 || argc > 3) {
     std::cerr << "usage: tq-invoke NAME [ARGS_JSON]\n";
     return 2;

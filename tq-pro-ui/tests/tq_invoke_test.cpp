@@ -1,5 +1,6 @@
 // End-to-end runs of the tq-invoke executable.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,9 +46,16 @@ class TqInvokeTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Default signal handling, whatever this process was started with.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     Outcome result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -55,6 +63,7 @@ class TqInvokeTest : public ::testing::Test {
       result.err = read_file(err);
     }
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     return result;
   }
   Outcome run(std::vector<std::string> args) const { return run(built_binary, std::move(args)); }
@@ -97,6 +106,21 @@ TEST_F(TqInvokeTest, WritesTheSharedFolderItResolves) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "null\n");
   EXPECT_TRUE(read_file(root_ / "Quorvel" / "runtime_command.json").starts_with("{\n  \"kind\": \"TogglePause\",\n"));
+}
+
+// A file-size limit (ulimit -f) makes a save fail with the system's error instead of ending the
+// process, and leaves the previous file as it was.
+TEST_F(TqInvokeTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  const fs::path config = root_ / "Quorvel" / "config.json";
+  ASSERT_TRUE(tq_test::put_file(config, "previous"));
+  const std::string settings =
+      R"({"config":{"mode":"Both","hotkey":"Pause","confidence_threshold":0.1,"exclusion_list":[],)"
+      R"("hebrew_layout":"Si1452Classic","buffer_size":64}})";
+  const Outcome r = run("/usr/bin/prlimit", {"--fsize=400", built_binary.string(), "save_config", settings});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "IO error: File too large (os error 27)\n");
+  EXPECT_EQ(read_file(config), "previous");
+  EXPECT_EQ(tq_test::folder_names(config.parent_path()), std::vector<std::string>{"config.json"});
 }
 
 TEST_F(TqInvokeTest, PathThatIsNotUnicodeFailsTheEncoding) {

@@ -160,18 +160,23 @@ TEST_F(ConfigStoreTest, SaveCutShortLeavesThePreviousFileByteForByte) {
   EXPECT_EQ(load_config(), previous);
 }
 
-TEST_F(ConfigStoreTest, SaveIntoAReadOnlyFolderLeavesThePreviousFileByteForByte) {
-  if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+// A folder the user may not write still takes a save of a file the user may write, in place.
+TEST_F(ConfigStoreTest, SaveIntoAReadOnlyFolderWritesAWritableFileInPlace) {
   ASSERT_TRUE(save_config(AppConfig::make_default()).has_value());
-  const std::string before = file_text("config.json");
-  fs::permissions(shared(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(shared() / "config.json", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+  fs::permissions(shared(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   AppConfig next = AppConfig::make_default();
   next.hotkey = "F9";
-  auto result = save_config(next);
-  fs::permissions(shared(), fs::perms::owner_all);
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "IO error: Permission denied (os error 13)");
-  EXPECT_EQ(file_text("config.json"), before);
+  const auto outcome = as_ordinary_user([&] {
+    auto result = save_config(next);
+    return result ? std::string("saved") : result.error().to_string();
+  });
+  fs::permissions(shared(), fs::perms::owner_all, fs::perm_options::add);
+  if (!outcome) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(*outcome, "saved");
+  EXPECT_EQ(load_config().value().hotkey, "F9");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
 }
 
 TEST_F(ConfigStoreTest, UnresolvableFolderFailsLoadAndSave) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
 
 #include "shared_folder_fixture.hpp"
 
@@ -96,6 +101,72 @@ TEST_F(FileRulesTest, WriteKeepsTheModeAndWritesThroughALink) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json", "real.json"}));
 }
 
+TEST_F(FileRulesTest, WriteThroughALinkToAMissingFileCreatesItAndKeepsTheLink) {
+  put_folder("elsewhere");
+  fs::create_symlink("step.json", shared() / "config.json");
+  fs::create_symlink(shared() / "elsewhere" / "real.json", shared() / "step.json");
+  ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
+  EXPECT_TRUE(fs::is_symlink(shared() / "config.json"));
+  EXPECT_TRUE(fs::is_symlink(shared() / "step.json"));
+  EXPECT_EQ(file_text("elsewhere/real.json"), "{}");
+  EXPECT_EQ(tq_test::folder_names(shared() / "elsewhere"), (std::vector<std::string>{"real.json"}));
+
+  fs::create_symlink(shared() / "gone" / "real.json", shared() / "runtime_command.json");
+  auto result = write_whole_file(shared() / "runtime_command.json", "{}");
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().to_string(), "No such file or directory (os error 2)");
+}
+
+TEST_F(FileRulesTest, WriteThroughALinkLoopFailsAndChangesNothing) {
+  put_folder("");
+  fs::create_symlink("config.json", shared() / "config.json");
+  fs::create_symlink("b.json", shared() / "a.json");
+  fs::create_symlink("a.json", shared() / "b.json");
+  for (const char* name : {"config.json", "a.json"}) {
+    SCOPED_TRACE(name);
+    auto result = write_whole_file(shared() / name, "{}");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().to_string(), "Too many levels of symbolic links (os error 40)");
+  }
+  EXPECT_EQ(listing(), (std::vector<std::string>{"a.json", "b.json", "config.json"}));
+  EXPECT_EQ(fs::read_symlink(shared() / "config.json"), "config.json");
+  EXPECT_EQ(fs::read_symlink(shared() / "a.json"), "b.json");
+}
+
+TEST_F(FileRulesTest, WriteRemovesLeftoversOfEndedSavesOfTheSameFileOnly) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string dead = std::to_string(ended);
+  const std::string alive = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool kept;
+  } cases[] = {
+      {".config.json." + dead + ".0.tmp", false},
+      {".config.json." + dead + ".17.tmp", false},
+      {".config.json." + alive + ".0.tmp", true},  // a save in progress, or our own next name
+      {".config.json.1.3.tmp", true},              // a process that always runs
+      {".config.json." + dead + ".tmp", true},
+      {".config.json." + dead + ".x.tmp", true},
+      {".config.json.0" + dead + ".0.tmp", true},
+      {".config.json." + dead + ".0.tmp.bak", true},
+      {"config.json." + dead + ".0.tmp", true},
+      {".other.json." + dead + ".0.tmp", true},
+      {".json." + dead + ".0.tmp", true},
+  };
+  std::vector<std::string> expected = {"config.json"};
+  for (const auto& c : cases) {
+    put_file(c.name, "left over");
+    if (c.kept) expected.push_back(c.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
+  EXPECT_EQ(listing(), expected);
+  EXPECT_EQ(file_text("config.json"), "{}");
+}
+
 TEST_F(FileRulesTest, WriteIntoAMissingFolderFailsAndCreatesNothing) {
   auto result = write_whole_file(shared() / "config.json", "{}");
   ASSERT_FALSE(result.has_value());
@@ -126,27 +197,41 @@ TEST_F(FileRulesTest, WriteCutShortLeavesThePreviousFileWhole) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
 }
 
-TEST_F(FileRulesTest, WriteIntoAReadOnlyFolderLeavesThePreviousFileWhole) {
-  if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
-  put_file("config.json", "previous");
-  fs::permissions(shared(), fs::perms::owner_read | fs::perms::owner_exec);
-  auto result = write_whole_file(shared() / "config.json", "next");
-  fs::permissions(shared(), fs::perms::owner_all);
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "Permission denied (os error 13)");
-  EXPECT_EQ(file_text("config.json"), "previous");
-  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
-}
-
-TEST_F(FileRulesTest, WriteOverAReadOnlyFileFailsAsAnOverwriteWould) {
-  if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
-  put_file("config.json", "previous");
-  fs::permissions(shared() / "config.json", fs::perms::owner_read);
-  auto result = write_whole_file(shared() / "config.json", "next");
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "Permission denied (os error 13)");
-  EXPECT_EQ(file_text("config.json"), "previous");
-  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+// Permission bits stop only an ordinary user, so these writes run as one.
+TEST_F(FileRulesTest, WriteWhereTheFolderOrTheFileRefusesBehavesAsAnInPlaceWrite) {
+  constexpr auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  constexpr auto writable = read_only | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const struct {
+    const char* label;
+    bool folder_writable;
+    std::optional<fs::perms> file;  // none: no file yet
+    const char* result;
+    const char* text_after;
+  } cases[] = {
+      {"read-only folder, writable file: written in place", false, writable, "", "next"},
+      {"read-only folder, read-only file", false, read_only, "Permission denied (os error 13)", "previous, longer"},
+      {"read-only folder, no file", false, std::nullopt, "Permission denied (os error 13)", ""},
+      {"writable folder, read-only file", true, read_only, "Permission denied (os error 13)", "previous, longer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(shared());
+    put_folder("");
+    if (c.file) {
+      put_file("config.json", "previous, longer");
+      fs::permissions(shared() / "config.json", *c.file);
+    }
+    fs::permissions(shared(), c.folder_writable ? fs::perms::all : fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+    const auto outcome = as_ordinary_user([&] {
+      auto result = write_whole_file(shared() / "config.json", "next");
+      return result ? std::string() : result.error().to_string();
+    });
+    fs::permissions(shared(), fs::perms::owner_all, fs::perm_options::add);
+    if (!outcome) GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(*outcome, c.result);
+    EXPECT_EQ(file_text("config.json"), c.text_after);
+    EXPECT_EQ(listing(), c.file || !*c.result ? std::vector<std::string>{"config.json"} : std::vector<std::string>{});
+  }
 }
 
 TEST_F(FileRulesTest, CreateDirAllMakesEveryParentAndAcceptsAnExistingFolder) {

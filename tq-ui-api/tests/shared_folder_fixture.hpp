@@ -3,11 +3,15 @@
 // directory for the life of the test, so nothing ever touches the user's real folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -52,6 +56,39 @@ class SharedFolderTest : public ::testing::Test {
   [[nodiscard]] std::vector<std::string> listing() const { return tq_test::folder_names(shared()); }
 
   [[nodiscard]] static bool running_as_root() { return ::geteuid() == 0; }
+
+  // Runs `job` in a child process as an ordinary user, where permission bits apply (root passes
+  // them all): as "nobody" when the tests run as root, as the user itself otherwise. The folders
+  // on the way are opened for others to pass through. The job's text comes back; none when the
+  // child could not take the other user's identity.
+  [[nodiscard]] std::optional<std::string> as_ordinary_user(const std::function<std::string()>& job) const {
+    namespace fs = std::filesystem;
+    for (const fs::path& dir : {root(), root() / "xdg"}) {
+      fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    }
+    int channel[2];
+    if (::pipe(channel) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(channel[0]);
+      constexpr uid_t nobody = 65534;
+      const bool dropped = !running_as_root() ||
+                           (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+      const std::string text = dropped ? "=" + job() : "!";
+      (void)!::write(channel[1], text.data(), text.size());
+      ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (text == "!") return std::nullopt;
+    if (text.empty() || text[0] != '=') return "the child ended without an answer";
+    return text.substr(1);
+  }
 
  private:
   tq_test::TempDir root_{"tq-store"};

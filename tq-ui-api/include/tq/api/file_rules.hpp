@@ -18,10 +18,8 @@ namespace tq::api {
 [[nodiscard]] std::expected<std::string, platform::IoError> read_whole_file(
     const std::filesystem::path& path);
 
-// Replaces the file with exactly `bytes`. The bytes go to a fresh temporary file in the same folder,
-// which is flushed to disk and then renamed over the target, so a reader (or a crash) sees either the
-// old file or the new one, never a truncated one. On failure the temporary file is removed and the
-// old file is left as it was.
+// Makes the file hold exactly `bytes`: the platform's whole-file write (tq/platform/whole_file.hpp),
+// which replaces the file in one step and writes in place only where a replace cannot be done.
 [[nodiscard]] std::expected<void, platform::IoError> write_whole_file(
     const std::filesystem::path& path, std::string_view bytes);
 

@@ -1,0 +1,35 @@
+#pragma once
+// The whole-file write of the shared files, the same rule on every system.
+#include <expected>
+#include <filesystem>
+#include <string_view>
+
+#include "tq/platform/io_error.hpp"
+
+namespace tq::platform {
+
+// Makes the file hold exactly `bytes`.
+//
+// The bytes go to a temporary file ".<name>.<pid>.<n>.tmp" beside the target, which is flushed
+// to disk and then put in the target's place, so a reader (or a crash) sees either the old file or
+// the new one, never a truncated one. On failure the temporary file is removed and the old file is
+// left as it was.
+//
+// Where the replace cannot be done, the file is written in place (created or truncated, written,
+// flushed), with that write's results: when the folder takes no new file but the target may be
+// written, and where the system refuses to replace a file another program holds open.
+//
+// A symbolic link is written through, as an in-place write would: the file it leads to is
+// written (created when missing) and the link stays. A target that may not be written fails as an
+// in-place write would, even where the folder would allow the replace.
+//
+// Temporary files of earlier saves of the same target whose process has ended (interrupted saves)
+// are removed first; nothing else in the folder is touched.
+[[nodiscard]] std::expected<void, IoError> write_whole_file(const std::filesystem::path& path,
+                                                            std::string_view bytes);
+
+// Keeps a file-size limit from killing the process part-way through a write: the write then fails
+// with the system's "file too large" error instead. Called once at start-up by each executable.
+void ignore_file_size_signal();
+
+}  // namespace tq::platform

@@ -1,0 +1,91 @@
+#pragma once
+// The operating-system steps of the whole-file rules, one small function each. The rules that
+// string them together (whole_file.hpp) are written once, in src/whole_file.cpp; each system
+// implements only these steps (src/linux/whole_file_ops.cpp, src/windows/whole_file_ops.cpp).
+//
+// Every failure is the system's own error (IoError::from_code with the system's code), so that
+// the caller can hand it on unchanged. Files opened here share read, write and delete with other
+// processes: the runtime may read the same files at any moment.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "tq/platform/io_error.hpp"
+
+namespace tq::platform::whole_file_ops {
+
+// A file open for writing. It closes on destruction, where a failure can no longer be reported;
+// close() reports it.
+class WriteFile {
+ public:
+  // A descriptor on Linux, a HANDLE on Windows.
+  using Native = std::intptr_t;
+  static constexpr Native none = -1;
+
+  explicit WriteFile(Native native) : native_(native) {}
+  WriteFile(WriteFile&& other) noexcept : native_(std::exchange(other.native_, none)) {}
+  WriteFile& operator=(WriteFile&&) = delete;
+  WriteFile(const WriteFile&) = delete;
+  WriteFile& operator=(const WriteFile&) = delete;
+  ~WriteFile();
+
+  [[nodiscard]] Native native() const { return native_; }
+  // Closes now; the error is the system's report of a write it could not complete.
+  [[nodiscard]] std::expected<void, IoError> close();
+
+ private:
+  Native native_;
+};
+
+// The whole file's bytes, the file opened for reading with read, write and delete shared.
+[[nodiscard]] std::expected<std::string, IoError> read_all(const std::filesystem::path& path);
+
+// The file an in-place write of `path` would write: symbolic links are followed to their end,
+// a link to a missing file yields that file's path (the write creates it), and a path that is
+// not a link is returned as it is. A chain too long to follow, such as a link to itself, fails
+// with the system's "too many links" error. Nothing is created or opened for writing.
+[[nodiscard]] std::expected<std::filesystem::path, IoError> resolve_links(
+    const std::filesystem::path& path);
+
+// Fails as an open for writing would when `target` exists but may not be written (a read-only
+// file); a missing target passes. Guards a read-only file that a replace would otherwise get past.
+[[nodiscard]] std::expected<void, IoError> check_writable(const std::filesystem::path& target);
+
+// Creates `path`, which must not exist yet, for writing. When `like` is an existing file, the new
+// file gets its permissions, so that a replace keeps them.
+[[nodiscard]] std::expected<WriteFile, IoError> create_new(const std::filesystem::path& path,
+                                                           const std::filesystem::path& like);
+
+// The in-place write's open: creates the file, or truncates it when it exists.
+[[nodiscard]] std::expected<WriteFile, IoError> open_truncated(const std::filesystem::path& path);
+
+// Writes every byte, repeating writes the system interrupts or cuts short.
+[[nodiscard]] std::expected<void, IoError> write_all(WriteFile& file, std::string_view bytes);
+
+// Waits until the file's bytes are on the disk.
+[[nodiscard]] std::expected<void, IoError> flush(WriteFile& file);
+
+// Puts `from` in the place of `to` in one step: a reader sees the old file or the new one.
+[[nodiscard]] std::expected<void, IoError> replace(const std::filesystem::path& from,
+                                                   const std::filesystem::path& to);
+
+// Removes a file; a failure is ignored (used to clean up).
+void remove_quietly(const std::filesystem::path& path) noexcept;
+
+// This process's id, and whether a process of that id is running (any user's). An id that cannot
+// be told dead counts as alive.
+[[nodiscard]] std::uint64_t current_process_id();
+[[nodiscard]] bool process_is_alive(std::uint64_t pid);
+
+// How a failure is to be taken, each for the step named:
+// create_new: another file already has the name (try the next one).
+[[nodiscard]] bool name_taken(const IoError& error);
+// create_new: the folder takes no new file (permissions, read-only folder) -> write in place.
+[[nodiscard]] bool folder_refuses_new_file(const IoError& error);
+// replace: another program holds the target open so that it cannot be replaced -> write in place.
+[[nodiscard]] bool replace_refused_while_held(const IoError& error);
+
+}  // namespace tq::platform::whole_file_ops

@@ -1,0 +1,155 @@
+#include "tq/platform/whole_file_ops.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "tq/platform/file_descriptor.hpp"
+#include "tq/platform/whole_file.hpp"
+
+namespace tq::platform::whole_file_ops {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The kernel's own limit on links followed in one lookup (MAXSYMLINKS).
+constexpr int link_limit = 40;
+
+int fd_of(const WriteFile& file) { return static_cast<int>(file.native()); }
+
+// open(2), repeated when a signal interrupts it; new files get 0666 less the umask.
+int open_file(const fs::path& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+WriteFile::~WriteFile() {
+  if (native_ != none) ::close(static_cast<int>(native_));
+}
+
+std::expected<void, IoError> WriteFile::close() {
+  if (native_ == none) return {};
+  const int fd = static_cast<int>(std::exchange(native_, none));
+  // Linux releases the descriptor even when close reports an error, so it is never retried.
+  if (::close(fd) != 0 && errno != EINTR) return std::unexpected(IoError::last());
+  return {};
+}
+
+std::expected<std::string, IoError> read_all(const fs::path& path) {
+  const int raw = open_file(path, O_RDONLY);
+  if (raw < 0) return std::unexpected(IoError::last());
+  const FileDescriptor owner(raw);
+
+  std::string text;
+  struct stat st {};
+  if (::fstat(raw, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(raw, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(IoError::last());
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+std::expected<fs::path, IoError> resolve_links(const fs::path& path) {
+  fs::path current = path;
+  for (int followed = 0;; ++followed) {
+    struct stat st {};
+    // Anything but a link (a missing file among them) is where the write goes; a failure to look
+    // is left to the write, which meets it again and reports it.
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (followed == link_limit) return std::unexpected(IoError::from_code(ELOOP));
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(current, ec);
+    if (ec) return std::unexpected(IoError::from_code(ec.value()));
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+}
+
+std::expected<void, IoError> check_writable(const fs::path& target) {
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return {};
+  return std::unexpected(IoError::last());
+}
+
+std::expected<WriteFile, IoError> create_new(const fs::path& path, const fs::path& like) {
+  const int raw = open_file(path, O_WRONLY | O_CREAT | O_EXCL);
+  if (raw < 0) return std::unexpected(IoError::last());
+  WriteFile file(raw);
+  // A replaced file keeps its permissions.
+  struct stat st {};
+  if (::stat(like.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(raw, st.st_mode & 07777);
+  return file;
+}
+
+std::expected<WriteFile, IoError> open_truncated(const fs::path& path) {
+  const int raw = open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (raw < 0) return std::unexpected(IoError::last());
+  return WriteFile(raw);
+}
+
+std::expected<void, IoError> write_all(WriteFile& file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_of(file), bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(IoError::last());
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::expected<void, IoError> flush(WriteFile& file) {
+  if (::fsync(fd_of(file)) != 0) return std::unexpected(IoError::last());
+  return {};
+}
+
+std::expected<void, IoError> replace(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(IoError::last());
+  return {};
+}
+
+void remove_quietly(const fs::path& path) noexcept { (void)::unlink(path.c_str()); }
+
+std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool process_is_alive(std::uint64_t pid) {
+  if (pid == 0 || pid > static_cast<std::uint64_t>(INT32_MAX)) return false;
+  // EPERM: it runs, under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+bool name_taken(const IoError& error) { return error.code() == EEXIST; }
+
+bool folder_refuses_new_file(const IoError& error) {
+  const auto code = error.code();
+  return code == EACCES || code == EPERM || code == EROFS;
+}
+
+// Linux replaces a file whoever holds it open.
+bool replace_refused_while_held(const IoError&) { return false; }
+
+}  // namespace tq::platform::whole_file_ops
+
+namespace tq::platform {
+
+// With SIGXFSZ ignored, a write past RLIMIT_FSIZE fails with EFBIG instead of ending the process.
+void ignore_file_size_signal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace tq::platform
