@@ -10,10 +10,53 @@
 #include "tq/platform/ui_language.hpp"
 #include "tq_test/test_support.hpp"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 using tq_test::ScopedEnv;
 
+#if defined(_WIN32)
+TEST(KnownFolder, FollowsTheUsersShellFolderOnEveryCall) {
+  tq_test::TempDir root;
+  tq_test::ScopedRoamingFolder roaming(root.path() / "Roaming", root.path());
+  auto got = tq::platform::roaming_app_data_dir();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, root.path() / "Roaming");
+  roaming.point_at(root.path() / "Other");
+  got = tq::platform::roaming_app_data_dir();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, root.path() / "Other");
+  roaming.make_unresolvable();
+  EXPECT_FALSE(tq::platform::roaming_app_data_dir());
+}
+
+TEST(UiLanguage, IsTheSystemsLanguageId) {
+  EXPECT_EQ(tq::platform::user_default_ui_language(), GetUserDefaultUILanguage());
+}
+
+TEST(IoError, SystemCodeCarriesMessageAndCode) {
+  // The system's wording differs between Windows, Wine and languages; its form does not.
+  const std::string text = tq::platform::IoError::from_code(ERROR_ACCESS_DENIED).to_string();
+  EXPECT_TRUE(text.ends_with(" (os error 5)")) << text;
+  EXPECT_GT(text.size(), std::string(" (os error 5)").size()) << text;
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+  EXPECT_EQ(tq::platform::IoError::from_code(ERROR_FILE_NOT_FOUND).code(), 2);
+  SetLastError(ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(tq::platform::IoError::last().code(), 3);
+  EXPECT_EQ(tq::platform::IoError::custom("stream did not contain valid UTF-8").to_string(),
+            "stream did not contain valid UTF-8");
+}
+
+TEST(ExecutablePath, NamesThisTestBinary) {
+  const auto path = tq::platform::current_executable_path();
+  ASSERT_TRUE(path);
+  EXPECT_TRUE(path->is_absolute());
+  EXPECT_EQ(path->filename(), "platform_platform_test.exe");
+}
+#else
 TEST(KnownFolder, FollowsXdgThenHome) {
   struct Case { const char* xdg; const char* home; std::optional<std::string> want; };
   const Case cases[] = {
@@ -71,6 +114,11 @@ TEST(ExecutablePath, NamesThisTestBinary) {
   ASSERT_TRUE(path);
   EXPECT_TRUE(path->is_absolute());
   EXPECT_EQ(path->filename(), "platform_platform_test");
+}
+#endif
+
+TEST(HresultMessage, IsEmptyForACodeTheSystemDoesNotKnow) {
+  EXPECT_EQ(tq::platform::hresult_error_message(0x7ABC), "");
 }
 
 TEST(Clock, IsAfter2020) {

@@ -1,27 +1,63 @@
 #include "tq/platform/thread.hpp"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cstring>
+#include <string>
+#include <thread>
+
+#if defined(_WIN32)
+#include <windows.h>
+
+// In kernel32's import library, not in MinGW-w64's headers.
+extern "C" __declspec(dllimport) HRESULT WINAPI GetThreadDescription(HANDLE thread, PWSTR* description);
+#else
+#include <pthread.h>
+#endif
+
+namespace {
+
+// The running thread's name and the size of its stack.
+struct ThreadFacts {
+  std::string name;
+  std::size_t stack = 0;
+};
+
+ThreadFacts this_thread_facts() {
+  ThreadFacts facts;
+#if defined(_WIN32)
+  PWSTR description = nullptr;
+  if (SUCCEEDED(GetThreadDescription(GetCurrentThread(), &description))) {
+    for (const wchar_t* p = description; *p; ++p) facts.name += static_cast<char>(*p);  // ASCII names only
+    LocalFree(description);
+  }
+  ULONG_PTR low = 0, high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  facts.stack = high - low;
+#else
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  facts.name = name;
+  pthread_attr_t attr;
+  pthread_getattr_np(pthread_self(), &attr);
+  pthread_attr_getstacksize(&attr, &facts.stack);
+  pthread_attr_destroy(&attr);
+#endif
+  return facts;
+}
 
 TEST(RunOnThread, RunsTheBodyToCompletionOnANamedThreadWithTheGivenStack) {
-  std::size_t stack = 0;
-  char name[16] = {};
+  ThreadFacts facts;
   bool other_thread = false;
-  const pthread_t caller = pthread_self();
+  const std::thread::id caller = std::this_thread::get_id();
   auto r = tq::platform::run_on_thread("create-context", 8u << 20, [&] {
-    other_thread = !pthread_equal(caller, pthread_self());
-    pthread_getname_np(pthread_self(), name, sizeof name);
-    pthread_attr_t attr;
-    pthread_getattr_np(pthread_self(), &attr);
-    pthread_attr_getstacksize(&attr, &stack);
-    pthread_attr_destroy(&attr);
+    other_thread = caller != std::this_thread::get_id();
+    facts = this_thread_facts();
   });
   ASSERT_TRUE(r.has_value());
   EXPECT_TRUE(other_thread);
-  EXPECT_STREQ(name, "create-context");
-  EXPECT_GE(stack, std::size_t{8388608});
+  EXPECT_EQ(facts.name, "create-context");
+  EXPECT_GE(facts.stack, std::size_t{8388608});
 }
 
 TEST(RunOnThread, AnImpossibleStackIsAnErrorNotACrash) {
@@ -31,3 +67,5 @@ TEST(RunOnThread, AnImpossibleStackIsAnErrorNotACrash) {
   EXPECT_FALSE(ran);
   EXPECT_NE(r.error().to_string().find("(os error "), std::string::npos);
 }
+
+}  // namespace

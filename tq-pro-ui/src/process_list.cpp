@@ -28,9 +28,8 @@ std::string hex_code(std::uint32_t value) {
 
 std::string snapshot_failure_text(int error_code) {
   const std::string code = hex_code(hresult_of(error_code));
-  std::string message = platform::system_error_message(error_code);
-  // The system's text for a code it does not know is no message.
-  if (message.empty() || message.starts_with("Unknown error")) {
+  const std::string message = platform::hresult_error_message(error_code);
+  if (message.empty()) {
     return "CreateToolhelp32Snapshot failed: " + code;
   }
   return "CreateToolhelp32Snapshot failed: " + message + " (" + code + ")";

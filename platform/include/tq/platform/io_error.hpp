@@ -9,7 +9,7 @@ namespace tq::platform {
 class IoError {
  public:
   [[nodiscard]] static IoError from_code(int code);
-  // errno as it stands right now.
+  // The calling thread's last system error as it stands right now (errno; on Windows GetLastError).
   [[nodiscard]] static IoError last();
   [[nodiscard]] static IoError custom(std::string message);
 
@@ -27,5 +27,9 @@ class IoError {
 
 // The system's message for an error code, without trailing white space.
 [[nodiscard]] std::string system_error_message(int code);
+
+// The system's message for the HRESULT form of an error code (HRESULT_FROM_WIN32 on Windows),
+// without trailing white space; empty when the system has no message for it.
+[[nodiscard]] std::string hresult_error_message(int code);
 
 }  // namespace tq::platform

@@ -15,9 +15,16 @@ struct ProcessTableEntry {
   std::optional<std::string> image_path;
 };
 
+#if defined(_WIN32)
+// Walks a snapshot of the table. Names and paths are the system's UTF-16 converted to UTF-8, an
+// unpaired surrogate becoming U+FFFD. The only failure is that no snapshot can be taken, reported
+// as its system error code.
+[[nodiscard]] std::expected<std::vector<ProcessTableEntry>, int> read_process_table();
+#else
 // Walks the table under proc_root. Processes that vanish meanwhile are simply left out; the
 // only failure is that the table itself cannot be opened, reported as its errno.
 [[nodiscard]] std::expected<std::vector<ProcessTableEntry>, int> read_process_table(
     const char* proc_root = "/proc");
+#endif
 
 }  // namespace tq::platform

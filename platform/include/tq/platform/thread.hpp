@@ -9,7 +9,7 @@
 
 namespace tq::platform {
 
-// Starts `body` on a new thread named `name` (at most 15 bytes are kept) with a stack of
+// Starts `body` on a new thread named `name` (Linux keeps at most 15 bytes of it) with a stack of
 // `stack_bytes`, and waits for it to finish. Fails only when the thread cannot be created.
 [[nodiscard]] std::expected<void, IoError> run_on_thread(const std::string& name, std::size_t stack_bytes,
                                                           std::function<void()> body);
