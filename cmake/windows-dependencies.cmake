@@ -24,7 +24,8 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 tq_sysroot_library(ICU::uc libsicuuc.a)
 set_target_properties(ICU::uc PROPERTIES INTERFACE_COMPILE_DEFINITIONS U_STATIC_IMPLEMENTATION)
 
-tq_sysroot_library(tq::brotlidec libbrotlidec.a)
+# The decoder alone, under the name the Linux build gives brotli: the encoder runs only on the build host.
+tq_sysroot_library(PkgConfig::BROTLI libbrotlidec.a)
 
 # Windows 10 API level; the W functions are named explicitly, and min/max stay std's.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)

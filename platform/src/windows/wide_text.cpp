@@ -2,28 +2,9 @@
 
 #include <windows.h>
 
+#include "tq/platform/utf8.hpp"
+
 namespace tq::platform::windows {
-namespace {
-
-void append_code_point(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
 
 std::string to_utf8(std::wstring_view text, UnpairedSurrogate unpaired) {
   std::string out;
@@ -33,13 +14,13 @@ std::string to_utf8(std::wstring_view text, UnpairedSurrogate unpaired) {
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size()) {
       const char32_t low = static_cast<char16_t>(text[i + 1]);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        append_code_point(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
     const bool lone = unit >= 0xD800 && unit <= 0xDFFF;
-    append_code_point(out, lone && unpaired == UnpairedSurrogate::replace ? U'\uFFFD' : unit);
+    append_utf8(out, lone && unpaired == UnpairedSurrogate::replace ? U'\uFFFD' : unit);
   }
   return out;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tq/platform/utf8.hpp"
+
 namespace tq::api::json {
 
 // Length of the well-formed sequence that starts at `p` (before `end`), or 0 when there is none.
@@ -50,23 +52,6 @@ namespace tq::api::json {
   return true;
 }
 
-// Appends the UTF-8 form of the scalar value `c` (not a surrogate, at most U+10FFFF).
-inline void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+using platform::append_utf8;
 
 }  // namespace tq::api::json

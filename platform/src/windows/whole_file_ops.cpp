@@ -1,0 +1,182 @@
+#include "tq/platform/whole_file_ops.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "tq/platform/whole_file.hpp"
+
+namespace tq::platform::whole_file_ops {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The runtime may open the same files at any moment; nothing here keeps it out.
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE handle_of(const WriteFile& file) { return reinterpret_cast<HANDLE>(file.native()); }
+
+std::expected<WriteFile, IoError> open_for_writing(const fs::path& path, DWORD disposition) {
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, share_all, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::unexpected(IoError::last());
+  return WriteFile(reinterpret_cast<WriteFile::Native>(handle));
+}
+
+class ReadHandle {
+ public:
+  explicit ReadHandle(HANDLE handle) : handle_(handle) {}
+  ReadHandle(const ReadHandle&) = delete;
+  ReadHandle& operator=(const ReadHandle&) = delete;
+  ~ReadHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  [[nodiscard]] HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+WriteFile::~WriteFile() {
+  if (native_ != none) CloseHandle(reinterpret_cast<HANDLE>(native_));
+}
+
+std::expected<void, IoError> WriteFile::close() {
+  if (native_ == none) return {};
+  HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(native_, none));
+  if (!CloseHandle(handle)) return std::unexpected(IoError::last());
+  return {};
+}
+
+std::expected<std::string, IoError> read_all(const fs::path& path) {
+  const ReadHandle file(CreateFileW(path.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return std::unexpected(IoError::last());
+  std::string text;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) text.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buffer[64 * 1024];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return std::unexpected(IoError::last());
+    if (n == 0) break;
+    text.append(buffer, n);
+  }
+  return text;
+}
+
+std::expected<fs::path, IoError> resolve_links(const fs::path& path) {
+  // The file behind a symbolic link (a reparse point) is where the write goes, so that the
+  // replace puts the new file there and the link stays. A link to a missing file cannot be
+  // opened to ask; it is left as it is and the write meets whatever the system makes of it.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+  const ReadHandle file(CreateFileW(path.c_str(), 0, share_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_CANT_RESOLVE_FILENAME) return std::unexpected(IoError::last());
+    return path;
+  }
+  std::wstring final_path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(file.get(), final_path.data(), static_cast<DWORD>(final_path.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return path;
+    if (n < final_path.size()) {
+      final_path.resize(n);
+      return fs::path(final_path);
+    }
+    final_path.resize(n);
+  }
+}
+
+std::expected<void, IoError> check_writable(const fs::path& target) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  // A missing target, or one the system will not describe, is left to the write itself.
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  // The errors an open of the file for writing meets.
+  if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
+    return std::unexpected(IoError::from_code(ERROR_ACCESS_DENIED));
+  }
+  return {};
+}
+
+std::expected<WriteFile, IoError> create_new(const fs::path& path, const fs::path&) {
+  // A new file in the folder takes the folder's inherited permissions, as the replaced one had.
+  return open_for_writing(path, CREATE_NEW);
+}
+
+std::expected<WriteFile, IoError> open_truncated(const fs::path& path) {
+  // OPEN_ALWAYS and then truncating keeps the file's attributes, where CREATE_ALWAYS would refuse
+  // a hidden file.
+  auto file = open_for_writing(path, OPEN_ALWAYS);
+  if (file && !SetEndOfFile(handle_of(*file))) return std::unexpected(IoError::last());
+  return file;
+}
+
+std::expected<void, IoError> write_all(WriteFile& file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(handle_of(file), bytes.data(), chunk, &written, nullptr)) return std::unexpected(IoError::last());
+    bytes.remove_prefix(written);
+  }
+  return {};
+}
+
+std::expected<void, IoError> flush(WriteFile& file) {
+  if (!FlushFileBuffers(handle_of(file))) return std::unexpected(IoError::last());
+  return {};
+}
+
+std::expected<void, IoError> replace(const fs::path& from, const fs::path& to) {
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return std::unexpected(IoError::last());
+  }
+  return {};
+}
+
+void remove_quietly(const fs::path& path) noexcept { (void)DeleteFileW(path.c_str()); }
+
+std::uint64_t current_process_id() { return GetCurrentProcessId(); }
+
+bool process_is_alive(std::uint64_t pid) {
+  if (pid > 0xFFFFFFFFu) return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) {
+    // Windows answers an id that names no process with "invalid parameter"; any other refusal
+    // (another user's process) may be a save in progress.
+    return GetLastError() != ERROR_INVALID_PARAMETER;
+  }
+  DWORD exit_code = 0;
+  const bool alive = !GetExitCodeProcess(process, &exit_code) || exit_code == STILL_ACTIVE;
+  CloseHandle(process);
+  return alive;
+}
+
+bool name_taken(const IoError& error) {
+  return error.code() == ERROR_FILE_EXISTS || error.code() == ERROR_ALREADY_EXISTS;
+}
+
+bool folder_refuses_new_file(const IoError& error) {
+  return error.code() == ERROR_ACCESS_DENIED || error.code() == ERROR_WRITE_PROTECT;
+}
+
+// Another program that holds the target open without sharing its deletion (the runtime reading
+// the configuration) keeps the replace out; the in-place write then meets the real reason, if any.
+bool replace_refused_while_held(const IoError& error) {
+  const auto code = error.code();
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace tq::platform::whole_file_ops
+
+namespace tq::platform {
+
+// Windows has no signal for a file-size limit.
+void ignore_file_size_signal() {}
+
+}  // namespace tq::platform
