@@ -1,7 +1,16 @@
-// JSON layer: configuration text parse and write, skipping a large unknown value, and the
-// 100,000-entry dictionary in its file, value and reply forms.
+// JSON layer: each shared file's text parsed into its record and written back, as MB/s, with the
+// same texts read into the same records through simdjson's on-demand API beside it as the yardstick
+// of a fast C++ reader. Also: the dictionary from an argument value and the bootstrap reply.
+//
+//   json_bench --write_inputs=DIR   writes the benchmark texts to DIR and exits, so that a reader
+//                                   outside this program can be timed on the same bytes.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +22,7 @@
 namespace {
 
 using namespace tq::api;
+namespace od = simdjson::ondemand;
 
 AppConfig full_config() {
   AppConfig config = AppConfig::make_default();
@@ -22,25 +32,6 @@ AppConfig full_config() {
   config.confidence_threshold = 0.35F;
   return config;
 }
-
-void BM_ConfigParse(benchmark::State& state) {
-  const std::string text = app_config_to_pretty_json(full_config());
-  for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_ConfigParse);
-
-void BM_ConfigWrite(benchmark::State& state) {
-  const AppConfig config = full_config();
-  for (auto _ : state) benchmark::DoNotOptimize(app_config_to_pretty_json(config));
-}
-BENCHMARK(BM_ConfigWrite);
-
-void BM_ConfigParseAndWrite(benchmark::State& state) {
-  const std::string text = app_config_to_pretty_json(full_config());
-  for (auto _ : state) benchmark::DoNotOptimize(app_config_to_pretty_json(*parse_app_config_text(text)));
-}
-BENCHMARK(BM_ConfigParseAndWrite);
 
 // About 1 MB under an unknown key: a wide array of mixed nested records, then a 10,000-deep array.
 std::string megabyte_config() {
@@ -56,15 +47,6 @@ std::string megabyte_config() {
   return text;
 }
 
-void BM_SkipLargeUnknownValue(benchmark::State& state) {
-  const std::string text = megabyte_config();
-  if (!parse_app_config_text(text)) state.SkipWithError("megabyte config did not load");
-  for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["bytes"] = static_cast<double>(text.size());
-}
-BENCHMARK(BM_SkipLargeUnknownValue)->Unit(benchmark::kMillisecond);
-
 UserDictFile big_dictionary() {
   UserDictFile dict;
   dict.entries.reserve(100'000);
@@ -75,24 +57,83 @@ UserDictFile big_dictionary() {
   return dict;
 }
 
+// As the runtime writes it: indented, every key present.
+const std::string& status_text() {
+  static const std::string text =
+      "{\n  \"is_running\": true,\n  \"is_paused\": false,\n  \"mode\": \"Auto\",\n  \"backend\": \"onnx-cpu\",\n"
+      "  \"process_id\": 48213,\n  \"updated_at_unix_ms\": 1765843200123\n}";
+  return text;
+}
+
+const std::string& config_text() {
+  static const std::string text = app_config_to_pretty_json(full_config());
+  return text;
+}
+const std::string& megabyte_text() {
+  static const std::string text = megabyte_config();
+  return text;
+}
+const std::string& dictionary_text() {
+  static const std::string text = user_dict_to_pretty_json(big_dictionary());
+  return text;
+}
+
+void set_bytes(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// ---- the project's reader and writer ----
+
+void BM_ConfigParse(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(config_text()));
+  set_bytes(state, config_text().size());
+}
+BENCHMARK(BM_ConfigParse);
+
+void BM_ConfigWrite(benchmark::State& state) {
+  const AppConfig config = full_config();
+  for (auto _ : state) benchmark::DoNotOptimize(app_config_to_pretty_json(config));
+  set_bytes(state, config_text().size());
+}
+BENCHMARK(BM_ConfigWrite);
+
+void BM_ConfigParseAndWrite(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(app_config_to_pretty_json(*parse_app_config_text(config_text())));
+  set_bytes(state, config_text().size());
+}
+BENCHMARK(BM_ConfigParseAndWrite);
+
+void BM_SkipLargeUnknownValue(benchmark::State& state) {
+  if (!parse_app_config_text(megabyte_text())) state.SkipWithError("megabyte config did not load");
+  for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(megabyte_text()));
+  set_bytes(state, megabyte_text().size());
+}
+BENCHMARK(BM_SkipLargeUnknownValue)->Unit(benchmark::kMillisecond);
+
 void BM_DictionaryParse(benchmark::State& state) {
-  const std::string text = user_dict_to_pretty_json(big_dictionary());
-  for (auto _ : state) benchmark::DoNotOptimize(parse_user_dict_text(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(parse_user_dict_text(dictionary_text()));
+  set_bytes(state, dictionary_text().size());
 }
 BENCHMARK(BM_DictionaryParse)->Unit(benchmark::kMillisecond);
 
 void BM_DictionaryWrite(benchmark::State& state) {
   const UserDictFile dict = big_dictionary();
   for (auto _ : state) benchmark::DoNotOptimize(user_dict_to_pretty_json(dict));
+  set_bytes(state, dictionary_text().size());
 }
 BENCHMARK(BM_DictionaryWrite)->Unit(benchmark::kMillisecond);
 
 void BM_DictionaryParseAndWrite(benchmark::State& state) {
-  const std::string text = user_dict_to_pretty_json(big_dictionary());
-  for (auto _ : state) benchmark::DoNotOptimize(user_dict_to_pretty_json(*parse_user_dict_text(text)));
+  for (auto _ : state) benchmark::DoNotOptimize(user_dict_to_pretty_json(*parse_user_dict_text(dictionary_text())));
+  set_bytes(state, dictionary_text().size());
 }
 BENCHMARK(BM_DictionaryParseAndWrite)->Unit(benchmark::kMillisecond);
+
+void BM_StatusParse(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(parse_runtime_status_text(status_text()));
+  set_bytes(state, status_text().size());
+}
+BENCHMARK(BM_StatusParse);
 
 void BM_DictionaryDecodeValue(benchmark::State& state) {
   const nlohmann::json value = nlohmann::json::parse(big_dictionary().to_json());
@@ -109,6 +150,241 @@ void BM_BootstrapReply(benchmark::State& state) {
 }
 BENCHMARK(BM_BootstrapReply)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// ---- the same texts into the same records through simdjson (on-demand) ----
+// Only what the records need is checked: unknown keys are skipped, enumerations are matched by
+// name, and an error ends the read. It has no messages with positions and does not look past the
+// record for trailing characters.
+
+template <typename E, std::size_t N>
+bool od_enum(od::value value, const std::array<std::string_view, N>& names, E& out) {
+  std::string_view name;
+  if (value.get_string().get(name)) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (names[i] == name) {
+      out = static_cast<E>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool od_string(od::value value, std::string& out) {
+  std::string_view text;
+  if (value.get_string().get(text)) return false;
+  out.assign(text);
+  return true;
+}
+
+bool od_strings(od::value value, std::vector<std::string>& out) {
+  od::array items;
+  if (value.get_array().get(items)) return false;
+  out.clear();
+  for (auto item : items) {
+    od::value v;
+    if (item.get(v) || !od_string(v, out.emplace_back())) return false;
+  }
+  return true;
+}
+
+constexpr std::array<std::string_view, 3> kModes{"Auto", "Manual", "Both"};
+constexpr std::array<std::string_view, 3> kLayouts{"Si1452Classic", "Si1452v2Arkan", "PhoneticQwerty"};
+constexpr std::array<std::string_view, 4> kLangs{"English", "Russian", "Hebrew", "German"};
+
+bool od_config_field(std::string_view key, od::value v, AppConfig& c) {
+  auto boolean = [&](bool& out) { return !v.get_bool().get(out); };
+  auto u64 = [&](std::uint64_t& out) { return !v.get_uint64().get(out); };
+  if (key == "mode") return od_enum(v, kModes, c.mode);
+  if (key == "hotkey") return od_string(v, c.hotkey);
+  if (key == "pause_hotkey") return od_string(v, c.pause_hotkey);
+  if (key == "undo_hotkey") return od_string(v, c.undo_hotkey);
+  if (key == "confidence_threshold") {
+    double d = 0;
+    if (v.get_double().get(d)) return false;
+    c.confidence_threshold = static_cast<float>(d);
+    return true;
+  }
+  if (key == "exclusion_list") return od_strings(v, c.exclusion_list);
+  if (key == "hebrew_layout") return od_enum(v, kLayouts, c.hebrew_layout);
+  if (key == "buffer_size") return u64(c.buffer_size);
+  if (key == "dictionary_enabled") return boolean(c.dictionary_enabled);
+  if (key == "auto_switch_layout") return boolean(c.auto_switch_layout);
+  if (key == "translit_hotkey") return od_string(v, c.translit_hotkey);
+  if (key == "suggestion_hotkey") return od_string(v, c.suggestion_hotkey);
+  if (key == "suggestion_toggle_hotkey") return od_string(v, c.suggestion_toggle_hotkey);
+  if (key == "suggestion_up_hotkey") return od_string(v, c.suggestion_up_hotkey);
+  if (key == "suggestion_down_hotkey") return od_string(v, c.suggestion_down_hotkey);
+  if (key == "accept_word_hotkey") return od_string(v, c.accept_word_hotkey);
+  if (key == "translit_languages") {
+    od::array items;
+    if (v.get_array().get(items)) return false;
+    c.translit_languages.clear();
+    for (auto item : items) {
+      od::value lang;
+      if (item.get(lang) || !od_enum(lang, kLangs, c.translit_languages.emplace_back())) return false;
+    }
+    return true;
+  }
+  if (key == "translit_phrase_mode") return boolean(c.translit_phrase_mode);
+  if (key == "overlay_badge") return boolean(c.overlay_badge);
+  if (key == "suggestions_enabled") return boolean(c.suggestions_enabled);
+  if (key == "live_translit_enabled") return boolean(c.live_translit_enabled);
+  if (key == "suggestions_max_items") return u64(c.suggestions_max_items);
+  if (key == "ui_language") return od_enum(v, kLangs, c.ui_language);
+  if (key == "smart_capitalize") return boolean(c.smart_capitalize);
+  if (key == "fix_icaps") return boolean(c.fix_icaps);
+  if (key == "spellcheck_accepted_words") return od_strings(v, c.spellcheck_accepted_words);
+  if (key == "dictionary_picker_hotkey") return od_string(v, c.dictionary_picker_hotkey);
+  if (key == "wordforms_picker_hotkey") return od_string(v, c.wordforms_picker_hotkey);
+  if (key == "silent_start") return boolean(c.silent_start);
+  if (key == "trigger_settle_ms") {
+    std::uint64_t ms = 0;
+    if (v.get_uint64().get(ms) || ms > 0xFFFFFFFFU) return false;
+    c.trigger_settle_ms = static_cast<std::uint32_t>(ms);
+    return true;
+  }
+  return true;  // unknown: skipped when the loop moves on
+}
+
+bool od_config(od::parser& parser, const simdjson::padded_string& text, AppConfig& c) {
+  od::document doc;
+  od::object object;
+  if (parser.iterate(text).get(doc) || doc.get_object().get(object)) return false;
+  for (auto field : object) {
+    std::string_view key;
+    od::value v;
+    if (field.unescaped_key().get(key) || field.value().get(v) || !od_config_field(key, v, c)) return false;
+  }
+  return true;
+}
+
+bool od_dictionary(od::parser& parser, const simdjson::padded_string& text, UserDictFile& d) {
+  od::document doc;
+  od::object object;
+  if (parser.iterate(text).get(doc) || doc.get_object().get(object)) return false;
+  for (auto field : object) {
+    std::string_view key;
+    od::value v;
+    if (field.unescaped_key().get(key) || field.value().get(v)) return false;
+    if (key == "excluded") {
+      if (!od_strings(v, d.excluded)) return false;
+    } else if (key == "entries") {
+      od::array items;
+      if (v.get_array().get(items)) return false;
+      d.entries.clear();
+      for (auto item : items) {
+        od::object entry;
+        if (item.get_object().get(entry)) return false;
+        DictEntry& e = d.entries.emplace_back();
+        for (auto member : entry) {
+          std::string_view name;
+          od::value text_value;
+          if (member.unescaped_key().get(name) || member.value().get(text_value)) return false;
+          if (name == "from" ? !od_string(text_value, e.from) : name == "to" ? !od_string(text_value, e.to) : false) {
+            return false;
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool od_status(od::parser& parser, const simdjson::padded_string& text, RuntimeStatus& s) {
+  od::document doc;
+  od::object object;
+  if (parser.iterate(text).get(doc) || doc.get_object().get(object)) return false;
+  for (auto field : object) {
+    std::string_view key;
+    od::value v;
+    if (field.unescaped_key().get(key) || field.value().get(v)) return false;
+    bool ok = true;
+    if (key == "is_running") {
+      ok = !v.get_bool().get(s.is_running);
+    } else if (key == "is_paused") {
+      ok = !v.get_bool().get(s.is_paused);
+    } else if (key == "mode") {
+      if (v.is_null()) {
+        s.mode.reset();
+      } else {
+        ok = od_enum(v, kModes, s.mode.emplace());
+      }
+    } else if (key == "backend") {
+      ok = od_string(v, s.backend);
+    } else if (key == "process_id") {
+      std::uint64_t pid = 0;
+      if (v.is_null()) {
+        s.process_id.reset();
+      } else {
+        ok = !v.get_uint64().get(pid) && pid <= 0xFFFFFFFFU;
+        s.process_id = static_cast<std::uint32_t>(pid);
+      }
+    } else if (key == "updated_at_unix_ms") {
+      ok = !v.get_uint64().get(s.updated_at_unix_ms);
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+template <typename R, typename Read>
+void simdjson_rows(benchmark::State& state, const std::string& source, Read read) {
+  const simdjson::padded_string text(source);
+  od::parser parser;
+  for (auto _ : state) {
+    R record{};
+    if (!read(parser, text, record)) {
+      state.SkipWithError("simdjson could not read the text");
+      return;
+    }
+    benchmark::DoNotOptimize(record);
+  }
+  set_bytes(state, source.size());
+}
+
+void BM_ConfigParse_simdjson(benchmark::State& state) { simdjson_rows<AppConfig>(state, config_text(), od_config); }
+BENCHMARK(BM_ConfigParse_simdjson);
+
+void BM_SkipLargeUnknownValue_simdjson(benchmark::State& state) {
+  simdjson_rows<AppConfig>(state, megabyte_text(), od_config);
+}
+BENCHMARK(BM_SkipLargeUnknownValue_simdjson)->Unit(benchmark::kMillisecond);
+
+void BM_DictionaryParse_simdjson(benchmark::State& state) {
+  simdjson_rows<UserDictFile>(state, dictionary_text(), od_dictionary);
+}
+BENCHMARK(BM_DictionaryParse_simdjson)->Unit(benchmark::kMillisecond);
+
+void BM_StatusParse_simdjson(benchmark::State& state) { simdjson_rows<RuntimeStatus>(state, status_text(), od_status); }
+BENCHMARK(BM_StatusParse_simdjson);
+
+int write_inputs(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  const std::pair<const char*, const std::string*> files[] = {
+      {"config.json", &config_text()},
+      {"config_1mb.json", &megabyte_text()},
+      {"dictionary_custom.json", &dictionary_text()},
+      {"runtime_status.json", &status_text()},
+  };
+  for (const auto& [name, text] : files) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(text->data(), static_cast<std::streamsize>(text->size()));
+    if (!out) {
+      std::fprintf(stderr, "cannot write %s\n", (dir / name).c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  constexpr std::string_view option = "--write_inputs=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).starts_with(option)) return write_inputs(argv[i] + option.size());
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -16,12 +16,19 @@ TEST(Writer, QuotesOnlyQuoteBackslashAndControlCharacters) {
       {std::string_view("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
       {"\x7f", "\"\x7f\""},
       {"Привет שלום 😀", "\"Привет שלום 😀\""},
+      // Escapes on either side of an eight-byte boundary, after a plain run of full words.
+      {"0123456\"89abcdef\\ghijklmn\topqrstu\x1fv", R"("0123456\"89abcdef\\ghijklmn\topqrstu\u001fv")"},
+      {"plain text of twenty-four bytes", R"("plain text of twenty-four bytes")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.quoted);
     std::string out;
     append_quoted(out, c.text);
     EXPECT_EQ(out, c.quoted);
+    // The writer's own copy, from a buffer too small for the text: the escapes make room as they go.
+    Writer w(Writer::Layout::Compact, 1);
+    w.string(c.text);
+    EXPECT_EQ(w.take(), c.quoted);
   }
 }
 

@@ -1,55 +1,149 @@
 #include "tq/api/json/writer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
 #include "tq/api/json/float_format.hpp"
+#include "tq/api/json/string_scan.hpp"
 
 namespace tq::api::json {
+namespace {
 
-void append_quoted(std::string& out, std::string_view text) {
+// For each byte: 0 when it is written as it is, else the letter of its short escape, or 'u' for
+// the six-character form.
+constexpr std::array<char, 256> kEscape = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+  table['\b'] = 'b';
+  table['\t'] = 't';
+  table['\n'] = 'n';
+  table['\f'] = 'f';
+  table['\r'] = 'r';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  return table;
+}();
+
+// Writes the escape of byte `c` at `out` and returns its end; at most six bytes.
+char* put_escape(char* out, unsigned char c) {
   static constexpr char hex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text, run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 0xF];
-    }
+  const char letter = kEscape[c];
+  *out++ = '\\';
+  if (letter != 'u') {
+    *out++ = letter;
+    return out;
   }
-  out.append(text, run);
-  out += '"';
+  *out++ = 'u';
+  *out++ = '0';
+  *out++ = '0';
+  *out++ = hex[c >> 4];
+  *out++ = hex[c & 0xF];
+  return out;
 }
 
-Writer::Writer(Layout layout) : layout_(layout) { out_.reserve(128); }
+// Copies `text` quoted to `out`, which has room for 2 + 6 * size bytes; returns the end.
+char* put_quoted(char* out, std::string_view text) {
+  *out++ = '"';
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (kEscape[c] == 0) {
+      *out++ = ch;
+    } else {
+      out = put_escape(out, c);
+    }
+  }
+  *out++ = '"';
+  return out;
+}
+
+// Bytes that a quoted copy of `text` may need: exact unless it holds escapes.
+std::size_t quoted_room(std::string_view text) {
+  std::size_t escapes = 0;
+  for (const char ch : text) escapes += kEscape[static_cast<unsigned char>(ch)] != 0;
+  return text.size() + 2 + escapes * 5;
+}
+
+// A line feed and up to 64 levels of indentation, cut to length.
+constexpr std::size_t kMaxIndent = 64;
+constexpr auto kNewLine = [] {
+  std::array<char, 1 + 2 * kMaxIndent> text{};
+  text[0] = '\n';
+  for (std::size_t i = 1; i < text.size(); ++i) text[i] = ' ';
+  return text;
+}();
+
+}  // namespace
+
+void append_quoted(std::string& out, std::string_view text) {
+  const std::size_t at = out.size();
+  out.resize_and_overwrite(at + quoted_room(text), [&](char* data, std::size_t) {
+    return static_cast<std::size_t>(put_quoted(data + at, text) - data);
+  });
+}
+
+Writer::Writer(Layout layout, std::size_t size_hint) : layout_(layout) { grow(std::max<std::size_t>(size_hint, 16)); }
+
+// The new room is not cleared: nothing past cur_ is ever read.
+void Writer::grow(std::size_t n) {
+  const std::size_t used = cur_ ? static_cast<std::size_t>(cur_ - out_.data()) : 0;
+  const std::size_t size = std::max(out_.size() * 2, used + n);
+  out_.resize_and_overwrite(size, [](char*, std::size_t count) { return count; });
+  cur_ = out_.data() + used;
+  end_ = out_.data() + out_.size();
+}
+
+std::string Writer::take() {
+  out_.resize(static_cast<std::size_t>(cur_ - out_.data()));
+  cur_ = end_ = nullptr;
+  return std::move(out_);
+}
+
+// Room for the text as it stands and its quotes; an escape makes room for itself and the rest.
+void Writer::string(std::string_view text) {
+  char* out = room(text.size() + 2);
+  *out++ = '"';
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const std::uint64_t word = load_word(text.data() + i);
+    if (has_special_byte(word)) break;
+    std::memcpy(out, &word, sizeof word);
+    out += sizeof word;
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (kEscape[c] == 0) {
+      *out++ = text[i];
+      continue;
+    }
+    cur_ = out;
+    out = put_escape(room(6 + (text.size() - i - 1) + 1), c);
+  }
+  *out++ = '"';
+  cur_ = out;
+}
 
 void Writer::new_line(int depth) {
-  out_ += '\n';
-  out_.append(static_cast<std::size_t>(depth) * 2, ' ');
+  const std::size_t indent = static_cast<std::size_t>(depth) * 2;
+  if (indent <= 2 * kMaxIndent) {
+    put(std::string_view(kNewLine.data(), 1 + indent));
+    return;
+  }
+  put('\n');
+  std::memset(room(indent), ' ', indent);
+  cur_ += indent;
 }
 
 void Writer::separate() {
   const std::uint64_t bit = std::uint64_t{1} << (depth_ - 1);
-  if (has_items_ & bit) out_ += ',';
+  if (has_items_ & bit) put(',');
   has_items_ |= bit;
   if (layout_ == Layout::Pretty) new_line(depth_);
 }
 
 void Writer::open(char bracket) {
-  out_ += bracket;
+  put(bracket);
   ++depth_;
   has_items_ &= ~(std::uint64_t{1} << (depth_ - 1));
 }
@@ -58,20 +152,32 @@ void Writer::close(char bracket) {
   const bool had_items = (has_items_ >> (depth_ - 1)) & 1;
   --depth_;
   if (had_items && layout_ == Layout::Pretty) new_line(depth_);
-  out_ += bracket;
+  put(bracket);
 }
 
 void Writer::key(std::string_view name) {
   separate();
-  append_quoted(out_, name);
-  out_ += layout_ == Layout::Pretty ? ": " : ":";
+  string(name);
+  put(layout_ == Layout::Pretty ? std::string_view(": ") : std::string_view(":"));
+}
+
+void Writer::plain_key(std::string_view name) {
+  separate();
+  char* out = room(name.size() + 4);
+  *out++ = '"';
+  std::memcpy(out, name.data(), name.size());
+  out += name.size();
+  *out++ = '"';
+  *out++ = ':';
+  if (layout_ == Layout::Pretty) *out++ = ' ';
+  cur_ = out;
 }
 
 void Writer::element() { separate(); }
 
 void Writer::unsigned_integer(std::uint64_t value) {
-  char buf[24];
-  out_.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+  char* out = room(20);
+  cur_ = std::to_chars(out, out + 20, value).ptr;
 }
 
 void Writer::f32(float value) {
@@ -79,7 +185,9 @@ void Writer::f32(float value) {
     null();
     return;
   }
-  append_f32(out_, value);
+  std::string text;  // short enough to stay inside the string object
+  append_f32(text, value);
+  put(text);
 }
 
 void Writer::fail(std::string message) {

@@ -1,7 +1,9 @@
 #pragma once
 // One codec per value type: how it is read from JSON text (positions kept by the TextReader),
-// how it is read from an nlohmann value (no position; the message goes to `error`), and how it is
-// written. Records get theirs from their field tables (record.hpp).
+// how it is read from an nlohmann value (no position; the message goes to `error`), how it is
+// written, and about how many bytes its text takes (size_hint: exact for strings without escapes,
+// the widest form for numbers), so the writer's buffer is sized once. Records get theirs from
+// their field tables (record.hpp).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +32,7 @@ struct Codec<std::string> {
   static bool read(TextReader& r, std::string& out);
   static bool read(const nlohmann::json& v, std::string& out, std::string& error);
   static void write(Writer& w, const std::string& value) { w.string(value); }
+  static std::size_t size_hint(const std::string& value, Writer::Layout, int) { return value.size() + 2; }
 };
 
 template <>
@@ -37,6 +40,7 @@ struct Codec<bool> {
   static bool read(TextReader& r, bool& out);
   static bool read(const nlohmann::json& v, bool& out, std::string& error);
   static void write(Writer& w, bool value) { w.boolean(value); }
+  static std::size_t size_hint(bool, Writer::Layout, int) { return 5; }
 };
 
 // Named "u64" in messages.
@@ -45,6 +49,7 @@ struct Codec<std::uint64_t> {
   static bool read(TextReader& r, std::uint64_t& out);
   static bool read(const nlohmann::json& v, std::uint64_t& out, std::string& error);
   static void write(Writer& w, std::uint64_t value) { w.unsigned_integer(value); }
+  static std::size_t size_hint(std::uint64_t, Writer::Layout, int) { return 20; }
 };
 
 template <>
@@ -52,6 +57,7 @@ struct Codec<std::uint32_t> {
   static bool read(TextReader& r, std::uint32_t& out);
   static bool read(const nlohmann::json& v, std::uint32_t& out, std::string& error);
   static void write(Writer& w, std::uint32_t value) { w.unsigned_integer(value); }
+  static std::size_t size_hint(std::uint32_t, Writer::Layout, int) { return 10; }
 };
 
 // Any number, rounded to the nearest 32-bit float (a fraction or exponent first to the nearest
@@ -62,12 +68,16 @@ struct Codec<float> {
   static bool read(TextReader& r, float& out);
   static bool read(const nlohmann::json& v, float& out, std::string& error);
   static void write(Writer& w, float value) { w.f32(value); }
+  static std::size_t size_hint(float, Writer::Layout, int) { return 15; }
 };
 
 // Paths are written as their text and never read; text that is not UTF-8 stops the writer.
 template <>
 struct Codec<std::filesystem::path> {
   static void write(Writer& w, const std::filesystem::path& value);
+  static std::size_t size_hint(const std::filesystem::path& value, Writer::Layout, int) {
+    return value.native().size() + 2;
+  }
 };
 
 template <typename T>
@@ -103,6 +113,12 @@ struct Codec<std::vector<T>> {
     return true;
   }
 
+  static std::size_t size_hint(const std::vector<T>& value, Writer::Layout layout, int depth) {
+    std::size_t size = 1 + Writer::close_room(layout, depth);
+    for (const auto& item : value) size += Writer::item_room(layout, depth + 1) + Codec<T>::size_hint(item, layout, depth + 1);
+    return size;
+  }
+
   static void write(Writer& w, const std::vector<T>& value) {
     w.begin_array();
     for (const auto& item : value) {
@@ -132,6 +148,10 @@ struct Codec<std::optional<T>> {
       return true;
     }
     return Codec<T>::read(v, out.emplace(), error);
+  }
+
+  static std::size_t size_hint(const std::optional<T>& value, Writer::Layout layout, int depth) {
+    return value ? Codec<T>::size_hint(*value, layout, depth) : 4;
   }
 
   static void write(Writer& w, const std::optional<T>& value) {
@@ -228,6 +248,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string_view name_of(E value) { return names[static_cast<std::size_t>(value)]; }
 
   static void write(Writer& w, E value) { w.string(name_of(value)); }
+  static std::size_t size_hint(E value, Writer::Layout, int) { return name_of(value).size() + 2; }
 };
 
 }  // namespace tq::api::json

@@ -246,12 +246,30 @@ struct Codec<R> {
 
   // ---- writing: every field, in table order ----
 
+  // Field names are plain identifiers, written without looking for escapes.
+  static_assert([] {
+    for (std::string_view name : names) {
+      for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return false;
+      }
+    }
+    return true;
+  }());
+
   static void write(Writer& w, const R& record) {
     w.begin_object();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-      ((w.key(field<I>().name), Codec<TypeOf<I>>::write(w, record.*field<I>().member)), ...);
+      ((w.plain_key(field<I>().name), Codec<TypeOf<I>>::write(w, record.*field<I>().member)), ...);
     }(std::make_index_sequence<kCount>{});
     w.end_object();
+  }
+
+  static std::size_t size_hint(const R& record, Writer::Layout layout, int depth) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return 1 + Writer::close_room(layout, depth) +
+             ((Writer::item_room(layout, depth + 1) + field<I>().name.size() + 4 +
+               Codec<TypeOf<I>>::size_hint(record.*field<I>().member, layout, depth + 1)) + ...);
+    }(std::make_index_sequence<kCount>{});
   }
 };
 
@@ -275,7 +293,7 @@ std::expected<R, std::string> decode_value(const nlohmann::json& value) {
 
 template <HasSchema R>
 std::expected<std::string, std::string> encode(const R& record, Writer::Layout layout) {
-  Writer writer(layout);
+  Writer writer(layout, Codec<R>::size_hint(record, layout, 0));
   Codec<R>::write(writer, record);
   if (writer.failed()) return std::unexpected(writer.error());
   return writer.take();
