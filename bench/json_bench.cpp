@@ -83,9 +83,11 @@ void set_bytes(benchmark::State& state, std::size_t bytes) {
 }
 
 // ---- the project's reader and writer ----
+// The parse rows read the text as the store does after its whole-file read has checked the UTF-8.
+constexpr auto kChecked = tq::api::json::Utf8Text::Checked;
 
 void BM_ConfigParse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(config_text()));
+  for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(config_text(), kChecked));
   set_bytes(state, config_text().size());
 }
 BENCHMARK(BM_ConfigParse);
@@ -98,20 +100,20 @@ void BM_ConfigWrite(benchmark::State& state) {
 BENCHMARK(BM_ConfigWrite);
 
 void BM_ConfigParseAndWrite(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(app_config_to_pretty_json(*parse_app_config_text(config_text())));
+  for (auto _ : state) benchmark::DoNotOptimize(app_config_to_pretty_json(*parse_app_config_text(config_text(), kChecked)));
   set_bytes(state, config_text().size());
 }
 BENCHMARK(BM_ConfigParseAndWrite);
 
 void BM_SkipLargeUnknownValue(benchmark::State& state) {
-  if (!parse_app_config_text(megabyte_text())) state.SkipWithError("megabyte config did not load");
-  for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(megabyte_text()));
+  if (!parse_app_config_text(megabyte_text(), kChecked)) state.SkipWithError("megabyte config did not load");
+  for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(megabyte_text(), kChecked));
   set_bytes(state, megabyte_text().size());
 }
 BENCHMARK(BM_SkipLargeUnknownValue)->Unit(benchmark::kMillisecond);
 
 void BM_DictionaryParse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(parse_user_dict_text(dictionary_text()));
+  for (auto _ : state) benchmark::DoNotOptimize(parse_user_dict_text(dictionary_text(), kChecked));
   set_bytes(state, dictionary_text().size());
 }
 BENCHMARK(BM_DictionaryParse)->Unit(benchmark::kMillisecond);
@@ -124,13 +126,13 @@ void BM_DictionaryWrite(benchmark::State& state) {
 BENCHMARK(BM_DictionaryWrite)->Unit(benchmark::kMillisecond);
 
 void BM_DictionaryParseAndWrite(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(user_dict_to_pretty_json(*parse_user_dict_text(dictionary_text())));
+  for (auto _ : state) benchmark::DoNotOptimize(user_dict_to_pretty_json(*parse_user_dict_text(dictionary_text(), kChecked)));
   set_bytes(state, dictionary_text().size());
 }
 BENCHMARK(BM_DictionaryParseAndWrite)->Unit(benchmark::kMillisecond);
 
 void BM_StatusParse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(parse_runtime_status_text(status_text()));
+  for (auto _ : state) benchmark::DoNotOptimize(parse_runtime_status_text(status_text(), kChecked));
   set_bytes(state, status_text().size());
 }
 BENCHMARK(BM_StatusParse);
@@ -245,85 +247,76 @@ bool od_config_field(std::string_view key, od::value v, AppConfig& c) {
   return true;  // unknown: skipped when the loop moves on
 }
 
-bool od_config(od::parser& parser, const simdjson::padded_string& text, AppConfig& c) {
+// Calls on_member(key, value) for each member of the text's top-level object; false on any error.
+template <typename OnMember>
+bool od_members(od::parser& parser, const simdjson::padded_string& text, OnMember on_member) {
   od::document doc;
   od::object object;
   if (parser.iterate(text).get(doc) || doc.get_object().get(object)) return false;
   for (auto field : object) {
     std::string_view key;
     od::value v;
-    if (field.unescaped_key().get(key) || field.value().get(v) || !od_config_field(key, v, c)) return false;
+    if (field.unescaped_key().get(key) || field.value().get(v) || !on_member(key, v)) return false;
+  }
+  return true;
+}
+
+bool od_config(od::parser& parser, const simdjson::padded_string& text, AppConfig& c) {
+  return od_members(parser, text, [&](std::string_view key, od::value v) { return od_config_field(key, v, c); });
+}
+
+bool od_entries(od::value v, std::vector<DictEntry>& entries) {
+  od::array items;
+  if (v.get_array().get(items)) return false;
+  entries.clear();
+  for (auto item : items) {
+    od::object entry;
+    if (item.get_object().get(entry)) return false;
+    DictEntry& e = entries.emplace_back();
+    for (auto member : entry) {
+      std::string_view name;
+      od::value text_value;
+      if (member.unescaped_key().get(name) || member.value().get(text_value)) return false;
+      if (name == "from" ? !od_string(text_value, e.from) : name == "to" ? !od_string(text_value, e.to) : false) {
+        return false;
+      }
+    }
   }
   return true;
 }
 
 bool od_dictionary(od::parser& parser, const simdjson::padded_string& text, UserDictFile& d) {
-  od::document doc;
-  od::object object;
-  if (parser.iterate(text).get(doc) || doc.get_object().get(object)) return false;
-  for (auto field : object) {
-    std::string_view key;
-    od::value v;
-    if (field.unescaped_key().get(key) || field.value().get(v)) return false;
-    if (key == "excluded") {
-      if (!od_strings(v, d.excluded)) return false;
-    } else if (key == "entries") {
-      od::array items;
-      if (v.get_array().get(items)) return false;
-      d.entries.clear();
-      for (auto item : items) {
-        od::object entry;
-        if (item.get_object().get(entry)) return false;
-        DictEntry& e = d.entries.emplace_back();
-        for (auto member : entry) {
-          std::string_view name;
-          od::value text_value;
-          if (member.unescaped_key().get(name) || member.value().get(text_value)) return false;
-          if (name == "from" ? !od_string(text_value, e.from) : name == "to" ? !od_string(text_value, e.to) : false) {
-            return false;
-          }
-        }
-      }
-    }
-  }
-  return true;
+  return od_members(parser, text, [&](std::string_view key, od::value v) {
+    if (key == "excluded") return od_strings(v, d.excluded);
+    if (key == "entries") return od_entries(v, d.entries);
+    return true;
+  });
 }
 
 bool od_status(od::parser& parser, const simdjson::padded_string& text, RuntimeStatus& s) {
-  od::document doc;
-  od::object object;
-  if (parser.iterate(text).get(doc) || doc.get_object().get(object)) return false;
-  for (auto field : object) {
-    std::string_view key;
-    od::value v;
-    if (field.unescaped_key().get(key) || field.value().get(v)) return false;
-    bool ok = true;
-    if (key == "is_running") {
-      ok = !v.get_bool().get(s.is_running);
-    } else if (key == "is_paused") {
-      ok = !v.get_bool().get(s.is_paused);
-    } else if (key == "mode") {
+  return od_members(parser, text, [&](std::string_view key, od::value v) {
+    if (key == "is_running") return !v.get_bool().get(s.is_running);
+    if (key == "is_paused") return !v.get_bool().get(s.is_paused);
+    if (key == "backend") return od_string(v, s.backend);
+    if (key == "updated_at_unix_ms") return !v.get_uint64().get(s.updated_at_unix_ms);
+    if (key == "mode") {
       if (v.is_null()) {
         s.mode.reset();
-      } else {
-        ok = od_enum(v, kModes, s.mode.emplace());
+        return true;
       }
-    } else if (key == "backend") {
-      ok = od_string(v, s.backend);
-    } else if (key == "process_id") {
-      std::uint64_t pid = 0;
+      return od_enum(v, kModes, s.mode.emplace());
+    }
+    if (key == "process_id") {
       if (v.is_null()) {
         s.process_id.reset();
-      } else {
-        ok = !v.get_uint64().get(pid) && pid <= 0xFFFFFFFFU;
-        s.process_id = static_cast<std::uint32_t>(pid);
+        return true;
       }
-    } else if (key == "updated_at_unix_ms") {
-      ok = !v.get_uint64().get(s.updated_at_unix_ms);
+      std::uint64_t pid = 0;
+      if (v.get_uint64().get(pid) || pid > 0xFFFFFFFFU) return false;
+      s.process_id = static_cast<std::uint32_t>(pid);
     }
-    if (!ok) return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 template <typename R, typename Read>

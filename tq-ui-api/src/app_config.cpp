@@ -74,8 +74,8 @@ std::expected<AppConfig, std::string> AppConfig::from_json(const nlohmann::json&
 
 std::string AppConfig::to_json() const { return *json::encode(*this, json::Writer::Layout::Compact); }
 
-std::expected<AppConfig, std::string> parse_app_config_text(std::string_view text) {
-  return json::parse_text<AppConfig>(text);
+std::expected<AppConfig, std::string> parse_app_config_text(std::string_view text, json::Utf8Text utf8) {
+  return json::parse_text<AppConfig>(text, utf8);
 }
 
 std::string app_config_to_pretty_json(const AppConfig& config) {

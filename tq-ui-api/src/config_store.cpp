@@ -29,7 +29,7 @@ CoreResult<AppConfig> load_config() {
 
   auto text = read_whole_file(*path);
   if (!text) return std::unexpected(CoreError::io(std::move(text.error())));
-  auto config = parse_app_config_text(*text);
+  auto config = parse_app_config_text(*text, json::Utf8Text::Checked);
   if (!config) return std::unexpected(CoreError::config(std::move(config.error())));
 
   // Only the record in memory changes; the file keeps the old text until the next save.

@@ -12,8 +12,8 @@ std::expected<UserDictFile, std::string> UserDictFile::from_json(const nlohmann:
 
 std::string UserDictFile::to_json() const { return *json::encode(*this, json::Writer::Layout::Compact); }
 
-std::expected<UserDictFile, std::string> parse_user_dict_text(std::string_view text) {
-  return json::parse_text<UserDictFile>(text);
+std::expected<UserDictFile, std::string> parse_user_dict_text(std::string_view text, json::Utf8Text utf8) {
+  return json::parse_text<UserDictFile>(text, utf8);
 }
 
 std::string user_dict_to_pretty_json(const UserDictFile& dict) {

@@ -32,7 +32,7 @@ CoreResult<RuntimeStatus> read_runtime_status() {
 
   auto text = read_whole_file(*path);
   if (!text) return std::unexpected(CoreError::io(std::move(text.error())));
-  auto status = parse_runtime_status_text(*text);
+  auto status = parse_runtime_status_text(*text, json::Utf8Text::Checked);
   if (!status) return std::unexpected(CoreError::config(std::move(status.error())));
   return std::move(*status);
 }

@@ -8,8 +8,8 @@ std::string_view variant_name(RuntimeCommandKind value) { return json::Codec<Run
 
 std::string RuntimeStatus::to_json() const { return *json::encode(*this, json::Writer::Layout::Compact); }
 
-std::expected<RuntimeStatus, std::string> parse_runtime_status_text(std::string_view text) {
-  return json::parse_text<RuntimeStatus>(text);
+std::expected<RuntimeStatus, std::string> parse_runtime_status_text(std::string_view text, json::Utf8Text utf8) {
+  return json::parse_text<RuntimeStatus>(text, utf8);
 }
 
 std::string runtime_command_to_pretty_json(const RuntimeCommand& command) {

@@ -13,7 +13,7 @@ std::expected<UserDictFile, std::string> read_user_dictionary() {
 
   auto text = read_whole_file(*path);
   if (!text) return std::unexpected("Failed to read user dictionary: " + text.error().to_string());
-  auto dict = parse_user_dict_text(*text);
+  auto dict = parse_user_dict_text(*text, json::Utf8Text::Checked);
   if (!dict) return std::unexpected("Failed to parse user dictionary: " + dict.error());
   return std::move(*dict);
 }

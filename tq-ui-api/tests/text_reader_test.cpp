@@ -116,6 +116,44 @@ TEST(TextReader, DecodesEscapesIntoUtf8) {
   EXPECT_EQ(config->hotkey, std::string("\"\\/\b\f\n\r\t\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\0", 18));
 }
 
+// Strings longer than a word, with escapes and multi-byte characters on either side of a word
+// boundary, read the same whether the text was checked for UTF-8 beforehand or not; the messages
+// inside such strings keep their columns.
+TEST(TextReader, LongStringsReadAlikeWithAndWithoutAPriorUtf8Check) {
+  const struct {
+    std::string_view json;
+    std::string_view value;
+  } strings[] = {
+      {R"("0123456789abcdefghij")", "0123456789abcdefghij"},
+      {R"("0123456\"89ab\\\u00e9fghijklmnop\t")", "0123456\"89ab\\\xC3\xA9" "fghijklmnop\t"},
+      {"\"привет, שלום 😀 and more\"", "привет, שלום 😀 and more"},
+      {R"("abcdefg\ud83d\ude00hijklmn")", "abcdefg\xF0\x9F\x98\x80hijklmn"},
+  };
+  for (const auto& c : strings) {
+    SCOPED_TRACE(c.json);
+    for (auto utf8 : {json::Utf8Text::Unchecked, json::Utf8Text::Checked}) {
+      auto config = parse_app_config_text(R"({"mode":"Both","hotkey":)" + std::string(c.json) +
+                                              R"(,"confidence_threshold":0.1,"exclusion_list":[],)"
+                                              R"("hebrew_layout":"Si1452Classic","buffer_size":64})",
+                                          utf8);
+      ASSERT_TRUE(config) << config.error();
+      EXPECT_EQ(config->hotkey, c.value);
+    }
+  }
+  const Case errors[] = {
+      {"{\"hotkey\":\"0123456789abcdef\x01\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 28"},
+      {"{\"hotkey\":\"0123456789abcdef\\q\"}", "invalid escape at line 1 column 29"},
+      {"{\"hotkey\":\"0123456789abcdefgh", "EOF while parsing a string at line 1 column 29"},
+  };
+  for (const auto& c : errors) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(error_of(c.text), c.message);
+    auto checked = parse_app_config_text(c.text, json::Utf8Text::Checked);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error(), c.message);
+  }
+}
+
 TEST(TextReader, RejectsBytesThatAreNotUtf8InsideAReadString) {
   EXPECT_EQ(error_of("{\"hotkey\":\"a\xC0\xAF\"}"), "invalid unicode code point at line 1 column 13");
   EXPECT_EQ(error_of("{\"hotkey\":\"\xED\xA0\x80\"}"), "invalid unicode code point at line 1 column 12");

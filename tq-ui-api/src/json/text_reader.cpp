@@ -1,17 +1,30 @@
 #include "tq/api/json/text_reader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <system_error>
 
 #include "tq/api/json/messages.hpp"
+#include "tq/api/json/string_scan.hpp"
 #include "tq/api/json/utf8.hpp"
 
 namespace tq::api::json {
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Bytes inside a string: 0 plain, 1 ends a plain run (quote, backslash, control character),
+// 2 plain once the text is known to be UTF-8 (bytes from 0x80 up).
+constexpr std::array<unsigned char, 256> kStringStop = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = 1;
+  table['"'] = 1;
+  table['\\'] = 1;
+  for (int c = 0x80; c < 0x100; ++c) table[c] = 2;
+  return table;
+}();
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -274,6 +287,21 @@ bool TextReader::parse_number(Number& out) {
 
 // ---- strings ----
 
+// Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
+// the run too), or to the end of the text.
+inline void TextReader::skip_plain_run(bool stop_at_non_ascii) {
+  while (end_ - cur_ >= 8) {
+    const std::uint64_t word = load_word(cur_);
+    const std::uint64_t marked = special_bytes(word) | (stop_at_non_ascii ? non_ascii_bytes(word) : 0);
+    if (marked != 0) {
+      cur_ += first_marked(marked);
+      return;
+    }
+    cur_ += 8;
+  }
+  while (cur_ != end_ && (kStringStop[static_cast<unsigned char>(*cur_)] & (stop_at_non_ascii ? 3 : 1)) == 0) ++cur_;
+}
+
 bool TextReader::skip_utf8_sequence() {
   const std::size_t length = utf8_sequence_length(reinterpret_cast<const unsigned char*>(cur_),
                                                    reinterpret_cast<const unsigned char*>(end_));
@@ -343,11 +371,7 @@ bool TextReader::parse_string(std::string_view& out) {
   const char* start = cur_;
   bool copied = false;
   for (;;) {
-    while (cur_ != end_) {
-      const auto c = static_cast<unsigned char>(*cur_);
-      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-      ++cur_;
-    }
+    skip_plain_run(!utf8_checked_);
     if (cur_ == end_) return fail_here(Syntax::EofWhileParsingString);
     const auto c = static_cast<unsigned char>(*cur_);
     if (c == '"') {
@@ -381,11 +405,7 @@ bool TextReader::parse_string(std::string_view& out) {
 // Skipped strings are checked for their grammar only; what their escapes stand for is never needed.
 bool TextReader::skip_string() {
   for (;;) {
-    while (cur_ != end_) {
-      const auto c = static_cast<unsigned char>(*cur_);
-      if (c == '"' || c == '\\' || c < 0x20) break;
-      ++cur_;
-    }
+    skip_plain_run(false);
     if (cur_ == end_) return fail_here(Syntax::EofWhileParsingString);
     const char c = *cur_++;
     if (c == '"') return true;

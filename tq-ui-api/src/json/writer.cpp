@@ -107,7 +107,7 @@ void Writer::string(std::string_view text) {
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     const std::uint64_t word = load_word(text.data() + i);
-    if (has_special_byte(word)) break;
+    if (special_bytes(word) != 0) break;
     std::memcpy(out, &word, sizeof word);
     out += sizeof word;
   }

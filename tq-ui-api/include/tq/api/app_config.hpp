@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "tq/api/json/utf8.hpp"
+
 namespace tq::api {
 
 enum class SwitchMode { Auto, Manual, Both };
@@ -82,7 +84,8 @@ struct AppConfig {
 [[nodiscard]] std::string_view variant_name(UiLang value);
 
 // "config.json" text: the message ends with " at line L column C".
-[[nodiscard]] std::expected<AppConfig, std::string> parse_app_config_text(std::string_view text);
+[[nodiscard]] std::expected<AppConfig, std::string> parse_app_config_text(
+    std::string_view text, json::Utf8Text utf8 = json::Utf8Text::Unchecked);
 // The file layout: two-space indent, keys in field order, no line feed at the end.
 [[nodiscard]] std::string app_config_to_pretty_json(const AppConfig& config);
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "tq/api/json/utf8.hpp"
+
 namespace tq::api {
 
 struct DictEntry {
@@ -29,7 +31,8 @@ struct UserDictFile {
 };
 
 // File text: the message ends with " at line L column C".
-[[nodiscard]] std::expected<UserDictFile, std::string> parse_user_dict_text(std::string_view text);
+[[nodiscard]] std::expected<UserDictFile, std::string> parse_user_dict_text(
+    std::string_view text, json::Utf8Text utf8 = json::Utf8Text::Unchecked);
 // The file layout: two-space indent, no line feed at the end.
 [[nodiscard]] std::string user_dict_to_pretty_json(const UserDictFile& dict);
 

@@ -11,6 +11,7 @@
 
 #include "tq/api/app_config.hpp"
 #include "tq/api/dict_records.hpp"
+#include "tq/api/json/utf8.hpp"
 
 namespace tq::api {
 
@@ -29,7 +30,8 @@ struct RuntimeStatus {
 };
 
 // "runtime_status.json" text: the message ends with " at line L column C".
-[[nodiscard]] std::expected<RuntimeStatus, std::string> parse_runtime_status_text(std::string_view text);
+[[nodiscard]] std::expected<RuntimeStatus, std::string> parse_runtime_status_text(
+    std::string_view text, json::Utf8Text utf8 = json::Utf8Text::Unchecked);
 
 enum class RuntimeCommandKind { Pause, Resume, TogglePause, ReloadConfig, Quit };
 

@@ -76,9 +76,11 @@ struct Codec<R> {
     return expected_text() + " with " + std::to_string(kCount) + " elements";
   }
 
+  // The length and first byte rule out nearly every other name before the bytes are compared.
   static int index_of(std::string_view key) {
+    if (key.empty()) return -1;
     for (std::size_t i = 0; i < kCount; ++i) {
-      if (names[i] == key) return static_cast<int>(i);
+      if (names[i].size() == key.size() && names[i][0] == key[0] && names[i] == key) return static_cast<int>(i);
     }
     return -1;
   }
@@ -275,8 +277,8 @@ struct Codec<R> {
 
 // Whole-text read: the record, then only white space. The message ends with its position.
 template <HasSchema R>
-std::expected<R, std::string> parse_text(std::string_view text) {
-  TextReader reader(text);
+std::expected<R, std::string> parse_text(std::string_view text, Utf8Text utf8 = Utf8Text::Unchecked) {
+  TextReader reader(text, utf8);
   R record{};
   if (Codec<R>::read(reader, record) && reader.parse_end()) return record;
   return std::unexpected(reader.message());

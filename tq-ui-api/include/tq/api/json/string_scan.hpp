@@ -1,12 +1,15 @@
 #pragma once
-// Eight bytes at a time over the plain run of a JSON string: the bytes that end such a run are
-// the quote, the backslash and the control characters below U+0020 (and, where the text is not
-// known to be UTF-8, every byte from 0x80 up). A whole word is tested with the classic
-// "has a byte below n" test, which is exact as a yes/no answer.
+// Eight bytes at a time over the plain run of a JSON string. A run ends at the quote, the
+// backslash or a control character below U+0020 (and, where the text is not known to be UTF-8,
+// at every byte from 0x80 up). The masks use the classic "has a byte below n" test: its lowest
+// set bit marks exactly the first such byte (any false marks lie above a true one).
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace tq::api::json {
+
+static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
 
 inline std::uint64_t load_word(const char* p) {
   std::uint64_t w;
@@ -14,17 +17,19 @@ inline std::uint64_t load_word(const char* p) {
   return w;
 }
 
-// Whether one of the eight bytes of `w` is a quote, a backslash or a control character.
-constexpr bool has_special_byte(std::uint64_t w) {
+// The high bit of each byte that is a quote, a backslash or a control character, at least for
+// the first such byte.
+constexpr std::uint64_t special_bytes(std::uint64_t w) {
   constexpr std::uint64_t ones = 0x0101010101010101ULL;
   constexpr std::uint64_t high = 0x8080808080808080ULL;
-  const auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & high; };
-  return (((w - ones * 0x20) & ~w & high) | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\'))) != 0;
+  const auto zero_bytes = [](std::uint64_t v) { return (v - ones) & ~v & high; };
+  return ((w - ones * 0x20) & ~w & high) | zero_bytes(w ^ (ones * '"')) | zero_bytes(w ^ (ones * '\\'));
 }
 
-// The same, or a byte from 0x80 up.
-constexpr bool has_special_or_non_ascii_byte(std::uint64_t w) {
-  return (w & 0x8080808080808080ULL) != 0 || has_special_byte(w);
-}
+// The high bit of each byte from 0x80 up.
+constexpr std::uint64_t non_ascii_bytes(std::uint64_t w) { return w & 0x8080808080808080ULL; }
+
+// Index of the first marked byte of a mask that is not zero.
+inline unsigned first_marked(std::uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)) / 8; }
 
 }  // namespace tq::api::json

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tq/api/json/utf8.hpp"
+
 namespace tq::api::json {
 
 enum class Syntax {
@@ -49,13 +51,18 @@ class TextReader {
  public:
   static constexpr int kEnd = -1;
 
-  explicit TextReader(std::string_view text)
-      : begin_(text.data()), cur_(text.data()), end_(text.data() + text.size()) {}
+  // Text marked Checked is known to be UTF-8 (the whole-file read checks every file), so the bytes
+  // of read strings are not checked a second time.
+  explicit TextReader(std::string_view text, Utf8Text utf8 = Utf8Text::Unchecked)
+      : begin_(text.data()), cur_(text.data()), end_(text.data() + text.size()), utf8_checked_(utf8 == Utf8Text::Checked) {}
 
   [[nodiscard]] int peek() const { return cur_ != end_ ? static_cast<unsigned char>(*cur_) : kEnd; }
   // Skips white space (space, tab, line feed, carriage return) and peeks.
   [[nodiscard]] int peek_token() {
-    while (cur_ != end_ && (*cur_ == ' ' || *cur_ == '\n' || *cur_ == '\t' || *cur_ == '\r')) ++cur_;
+    while (cur_ != end_ && static_cast<unsigned char>(*cur_) <= ' ' &&
+           (*cur_ == ' ' || *cur_ == '\n' || *cur_ == '\t' || *cur_ == '\r')) {
+      ++cur_;
+    }
     return peek();
   }
   void eat() { ++cur_; }
@@ -104,6 +111,7 @@ class TextReader {
   // The comma rules both containers share, up to their closing bracket `close`.
   bool next_item(bool& first, bool& more, int close, Syntax eof, Syntax expected_comma_or_end);
   bool scan_number(bool& is_float);
+  void skip_plain_run(bool stop_at_non_ascii);
   bool parse_escape();
   bool parse_unicode_escape();
   bool decode_hex(std::uint16_t& out);
@@ -119,6 +127,7 @@ class TextReader {
   std::string stack_;
   std::string error_;
   std::size_t error_at_ = 0;
+  bool utf8_checked_ = false;
   bool failed_ = false;
   bool placed_ = false;
 };

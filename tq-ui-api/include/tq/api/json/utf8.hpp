@@ -8,6 +8,9 @@
 
 namespace tq::api::json {
 
+// Whether a text handed to a reader is already known to be well-formed UTF-8.
+enum class Utf8Text { Unchecked, Checked };
+
 // Length of the well-formed sequence that starts at `p` (before `end`), or 0 when there is none.
 [[nodiscard]] inline std::size_t utf8_sequence_length(const unsigned char* p, const unsigned char* end) {
   const unsigned char lead = *p;
