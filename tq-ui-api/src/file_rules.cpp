@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "tq/api/json/utf8.hpp"
+#include "tq/platform/folders.hpp"
 #include "tq/platform/whole_file.hpp"
 #include "tq/platform/whole_file_ops.hpp"
 
@@ -27,12 +28,6 @@ std::expected<void, IoError> write_whole_file(const fs::path& path, std::string_
   return platform::write_whole_file(path, bytes);
 }
 
-std::expected<void, IoError> create_dir_all(const fs::path& path) {
-  if (path.empty()) return {};
-  std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec) return std::unexpected(IoError::from_code(ec.value()));
-  return {};
-}
+std::expected<void, IoError> create_dir_all(const fs::path& path) { return platform::create_folder_all(path); }
 
 }  // namespace tq::api

@@ -20,7 +20,7 @@ TEST_F(BootstrapTest, NoSharedFilesGivesDefaultsAndCreatesNothing) {
   EXPECT_TRUE(state->user_dictionary.excluded.empty());
   EXPECT_EQ(state->runtime.config_path, shared() / "config.json");
   EXPECT_EQ(state->runtime.user_dictionary_path, shared() / "dictionary_custom.json");
-  EXPECT_FALSE(fs::exists(root() / "xdg"));
+  EXPECT_FALSE(fs::exists(shared()));
 }
 
 TEST_F(BootstrapTest, CarriesWhatTheFilesHold) {
@@ -41,7 +41,7 @@ TEST_F(BootstrapTest, SharedFilesThatFailEndTheBootstrapWithTheFirstError) {
     const char* name;
     const char* config;      // nullptr: absent
     const char* dictionary;  // nullptr: absent, "/": a folder of that name
-    const char* error;
+    std::string error;
   } cases[] = {
       // The dictionary is broken too, but it is never reached.
       {"config unparsable", "{}", "/", "Config error: missing field `mode` at line 1 column 2"},
@@ -49,7 +49,7 @@ TEST_F(BootstrapTest, SharedFilesThatFailEndTheBootstrapWithTheFirstError) {
       {"dictionary unparsable", nullptr, "{\"entries\": []}",
        "Config error: Failed to parse user dictionary: missing field `excluded` at line 1 column 15"},
       {"dictionary unreadable", nullptr, "/",
-       "Config error: Failed to read user dictionary: Is a directory (os error 21)"},
+       std::string("Config error: Failed to read user dictionary: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,12 +77,12 @@ TEST(BootstrapSteps, StopAtTheFirstFailingStep) {
   struct Case {
     int failing_step;  // 0: none
     int steps_run;
-    const char* error;
+    std::optional<std::string> error;
   } cases[] = {
-      {1, 1, "IO error: Permission denied (os error 13)"},
+      {1, 1, std::string("IO error: ") + tq_test::os_error("Permission denied (os error 13)", 13)},
       {2, 2, "Config error: Failed to parse user dictionary: trailing characters at line 1 column 3"},
       {3, 3, "Config error: Executable has no parent directory"},
-      {0, 3, nullptr},
+      {0, 3, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failing_step);
@@ -114,7 +114,7 @@ TEST(BootstrapSteps, StopAtTheFirstFailingStep) {
     EXPECT_EQ(steps_run, c.steps_run);
     if (c.error) {
       ASSERT_FALSE(state.has_value());
-      EXPECT_EQ(state.error().to_string(), c.error);
+      EXPECT_EQ(state.error().to_string(), *c.error);
     } else {
       ASSERT_TRUE(state.has_value()) << state.error().to_string();
       EXPECT_EQ(state->user_dictionary.excluded, std::vector<std::string>{"c"});

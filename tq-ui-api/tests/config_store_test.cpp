@@ -11,7 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ConfigStoreTest = testing::SharedFolderTest;
-using testing::FileSizeLimit;
+#if !defined(_WIN32)
+using testing::FileSizeLimit;  // a file-size limit and permission bits are Linux's
+#endif
 
 // The six keys a reader requires, so each case adds only what it is about.
 std::string minimal_config(std::string_view extra = "") {
@@ -25,7 +27,7 @@ TEST_F(ConfigStoreTest, AbsentFileLoadsTheDefaultAndCreatesNothing) {
   ASSERT_TRUE(config.has_value()) << config.error().to_string();
   EXPECT_EQ(*config, AppConfig::make_default());
   EXPECT_EQ(config->hotkey, "Pause");
-  EXPECT_FALSE(fs::exists(root() / "xdg"));
+  EXPECT_FALSE(fs::exists(shared()));
 }
 
 TEST_F(ConfigStoreTest, LoadFailuresShowTheirDisplayText) {
@@ -127,9 +129,9 @@ TEST_F(ConfigStoreTest, SaveCreatesTheFolderAndRoundTrips) {
 
 TEST_F(ConfigStoreTest, FolderNamedLikeTheFileFailsLoadAndSave) {
   put_folder("config.json");
-  EXPECT_EQ(load_config().error().to_string(), "IO error: Is a directory (os error 21)");
+  EXPECT_EQ(load_config().error().to_string(), std::string("IO error: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
   EXPECT_EQ(save_config(AppConfig::make_default()).error().to_string(),
-            "IO error: Is a directory (os error 21)");
+            std::string("IO error: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
   EXPECT_TRUE(fs::is_directory(shared() / "config.json"));
 }
 
@@ -137,9 +139,10 @@ TEST_F(ConfigStoreTest, SaveThatCannotCreateTheFolderReportsIo) {
   fs::create_directories(root() / "xdg");
   std::ofstream(root() / "xdg" / "Quorvel") << "a file in the way";
   EXPECT_EQ(save_config(AppConfig::make_default()).error().to_string(),
-            "IO error: Not a directory (os error 20)");
+            std::string("IO error: ") + tq_test::os_error("Not a directory (os error 20)", tq_test::windows_error::already_exists));
 }
 
+#if !defined(_WIN32)
 TEST_F(ConfigStoreTest, SaveCutShortLeavesThePreviousFileByteForByte) {
   AppConfig previous = AppConfig::make_default();
   previous.hotkey = "Ctrl+Alt+Q";
@@ -159,7 +162,9 @@ TEST_F(ConfigStoreTest, SaveCutShortLeavesThePreviousFileByteForByte) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
   EXPECT_EQ(load_config(), previous);
 }
+#endif
 
+#if !defined(_WIN32)
 // A folder the user may not write still takes a save of a file the user may write, in place.
 TEST_F(ConfigStoreTest, SaveIntoAReadOnlyFolderWritesAWritableFileInPlace) {
   ASSERT_TRUE(save_config(AppConfig::make_default()).has_value());
@@ -178,6 +183,7 @@ TEST_F(ConfigStoreTest, SaveIntoAReadOnlyFolderWritesAWritableFileInPlace) {
   EXPECT_EQ(load_config().value().hotkey, "F9");
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
 }
+#endif
 
 TEST_F(ConfigStoreTest, UnresolvableFolderFailsLoadAndSave) {
   make_unresolvable();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tq_test/test_support.hpp"
+
 namespace tq::api {
 namespace {
 
@@ -34,7 +36,7 @@ TEST(CoreError, DisplayTexts) {
        CoreError::config(CoreError::config("Unable to resolve a config directory").to_string()),
        "Config error: Config error: Unable to resolve a config directory"},
       {"io with a code", CoreError::io(platform::IoError::from_code(5)),
-       "IO error: Input/output error (os error 5)"},
+       std::string("IO error: ") + tq_test::os_error("Input/output error (os error 5)", 5)},
       {"io without a code", CoreError::io(platform::IoError::custom("stream did not contain valid UTF-8")),
        "IO error: stream did not contain valid UTF-8"},
       {"quit", CoreError(CoreError::QuitRequested{}), "Quit requested"},

@@ -1,9 +1,13 @@
 #include "tq/api/file_rules.hpp"
 
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -15,23 +19,33 @@ namespace {
 
 namespace fs = std::filesystem;
 using FileRulesTest = testing::SharedFolderTest;
+#if !defined(_WIN32)
 using testing::FileSizeLimit;
+#endif
+using tq_test::os_error;
+namespace windows_error = tq_test::windows_error;
 
 TEST_F(FileRulesTest, PresenceFollowsLinksAndCountsFolders) {
   put_file("file", "x");
   put_folder("config.json");
+#if !defined(_WIN32)
   fs::create_symlink(shared() / "file", shared() / "good-link");
   fs::create_symlink(shared() / "nowhere", shared() / "dangling-link");
+#endif
   struct Case {
     const char* name;
     bool present;
+    bool link = false;
   } cases[] = {
-      {"file", true},          {"config.json", true},    {"good-link", true},
-      {"dangling-link", false}, {"missing", false},      {"missing/below", false},
+      {"file", true},          {"config.json", true},    {"good-link", true, true},
+      {"dangling-link", false, true}, {"missing", false},      {"missing/below", false},
       {"file/below", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+#if defined(_WIN32)
+    if (c.link) continue;  // links need a privilege on Windows
+#endif
     EXPECT_EQ(is_present(shared() / c.name), c.present);
   }
   EXPECT_FALSE(is_present(shared() / std::string(5000, 'n')));  // name too long
@@ -73,9 +87,9 @@ TEST_F(FileRulesTest, ReadRejectsEveryInvalidUtf8Form) {
 TEST_F(FileRulesTest, ReadFailuresCarryTheSystemText) {
   put_folder("config.json");
   EXPECT_EQ(read_whole_file(shared() / "config.json").error().to_string(),
-            "Is a directory (os error 21)");
+            os_error("Is a directory (os error 21)", windows_error::access_denied));
   EXPECT_EQ(read_whole_file(shared() / "missing").error().to_string(),
-            "No such file or directory (os error 2)");
+            os_error("No such file or directory (os error 2)", windows_error::file_not_found));
 }
 
 TEST_F(FileRulesTest, WriteCreatesOrReplacesWithExactlyTheBytes) {
@@ -89,6 +103,8 @@ TEST_F(FileRulesTest, WriteCreatesOrReplacesWithExactlyTheBytes) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json", "empty"}));
 }
 
+#if !defined(_WIN32)
+// Links need a privilege on Windows, and its files carry no mode bits.
 TEST_F(FileRulesTest, WriteKeepsTheModeAndWritesThroughALink) {
   put_file("real.json", "old");
   fs::permissions(shared() / "real.json", fs::perms::owner_read | fs::perms::owner_write);
@@ -133,13 +149,13 @@ TEST_F(FileRulesTest, WriteThroughALinkLoopFailsAndChangesNothing) {
   EXPECT_EQ(fs::read_symlink(shared() / "a.json"), "b.json");
 }
 
+#endif
+
 TEST_F(FileRulesTest, WriteRemovesLeftoversOfEndedSavesOfTheSameFileOnly) {
-  const pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
-  ASSERT_GT(ended, 0);
-  ::waitpid(ended, nullptr, 0);
-  const std::string dead = std::to_string(ended);
-  const std::string alive = std::to_string(::getpid());
+  const auto ended = tq_test::ended_process_id();
+  ASSERT_TRUE(ended);
+  const std::string dead = std::to_string(*ended);
+  const std::string alive = std::to_string(tq_test::current_process_id());
   const struct {
     std::string name;
     bool kept;
@@ -147,7 +163,9 @@ TEST_F(FileRulesTest, WriteRemovesLeftoversOfEndedSavesOfTheSameFileOnly) {
       {".config.json." + dead + ".0.tmp", false},
       {".config.json." + dead + ".17.tmp", false},
       {".config.json." + alive + ".0.tmp", true},  // a save in progress, or our own next name
+#if !defined(_WIN32)
       {".config.json.1.3.tmp", true},              // a process that always runs
+#endif
       {".config.json." + dead + ".tmp", true},
       {".config.json." + dead + ".x.tmp", true},
       {".config.json.0" + dead + ".0.tmp", true},
@@ -170,7 +188,7 @@ TEST_F(FileRulesTest, WriteRemovesLeftoversOfEndedSavesOfTheSameFileOnly) {
 TEST_F(FileRulesTest, WriteIntoAMissingFolderFailsAndCreatesNothing) {
   auto result = write_whole_file(shared() / "config.json", "{}");
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "No such file or directory (os error 2)");
+  EXPECT_EQ(result.error().to_string(), os_error("No such file or directory (os error 2)", windows_error::path_not_found));
   EXPECT_FALSE(fs::exists(shared()));
 }
 
@@ -178,11 +196,12 @@ TEST_F(FileRulesTest, WriteOverAFolderFailsAndLeavesNoTemporaryFile) {
   put_folder("config.json");
   auto result = write_whole_file(shared() / "config.json", "{}");
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "Is a directory (os error 21)");
+  EXPECT_EQ(result.error().to_string(), os_error("Is a directory (os error 21)", windows_error::access_denied));
   EXPECT_TRUE(fs::is_directory(shared() / "config.json"));
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
 }
 
+#if !defined(_WIN32)
 TEST_F(FileRulesTest, WriteCutShortLeavesThePreviousFileWhole) {
   const std::string previous(4000, 'p');
   put_file("config.json", previous);
@@ -234,6 +253,46 @@ TEST_F(FileRulesTest, WriteWhereTheFolderOrTheFileRefusesBehavesAsAnInPlaceWrite
   }
 }
 
+#else
+// The runtime may hold the file open while reading it. Windows refuses to replace a file held
+// without shared deletion; the save then writes in place.
+TEST_F(FileRulesTest, WriteOverAFileHeldOpenByAnotherProgramGoesInPlace) {
+  put_file("config.json", "previous, longer");
+  HANDLE reader = CreateFileW((shared() / "config.json").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  const auto result = write_whole_file(shared() / "config.json", "next");
+  CloseHandle(reader);
+  ASSERT_TRUE(result.has_value()) << result.error().to_string();
+  EXPECT_EQ(file_text("config.json"), "next");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+}
+
+TEST_F(FileRulesTest, WriteOverAFileHeldWithoutSharedWritingFailsAndKeepsIt) {
+  put_file("config.json", "previous");
+  HANDLE reader = CreateFileW((shared() / "config.json").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  const auto result = write_whole_file(shared() / "config.json", "next");
+  CloseHandle(reader);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().code(), windows_error::sharing_violation);
+  EXPECT_EQ(file_text("config.json"), "previous");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+}
+
+TEST_F(FileRulesTest, WriteOverAReadOnlyFileFailsAsAnOverwriteWould) {
+  put_file("config.json", "previous");
+  ASSERT_TRUE(SetFileAttributesW((shared() / "config.json").c_str(), FILE_ATTRIBUTE_READONLY));
+  const auto result = write_whole_file(shared() / "config.json", "next");
+  SetFileAttributesW((shared() / "config.json").c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().to_string(), os_error("", windows_error::access_denied));
+  EXPECT_EQ(file_text("config.json"), "previous");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+}
+#endif
+
 TEST_F(FileRulesTest, CreateDirAllMakesEveryParentAndAcceptsAnExistingFolder) {
   ASSERT_TRUE(create_dir_all(shared() / "a" / "b").has_value());
   EXPECT_TRUE(fs::is_directory(shared() / "a" / "b"));
@@ -241,7 +300,7 @@ TEST_F(FileRulesTest, CreateDirAllMakesEveryParentAndAcceptsAnExistingFolder) {
   put_file("file", "x");
   auto result = create_dir_all(shared() / "file" / "below");
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "Not a directory (os error 20)");
+  EXPECT_EQ(result.error().to_string(), os_error("Not a directory (os error 20)", windows_error::already_exists));
 }
 
 }  // namespace

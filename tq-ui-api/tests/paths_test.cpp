@@ -28,14 +28,16 @@ TEST_F(PathsTest, ResolvesIntoTheMissingSharedFolderWithoutCreatingIt) {
     SCOPED_TRACE(p.name);
     EXPECT_EQ(p.operation(), shared() / p.file_name);
   }
-  EXPECT_FALSE(std::filesystem::exists(root() / "xdg"));
+  EXPECT_FALSE(std::filesystem::exists(shared()));
 }
 
-TEST_F(PathsTest, FallsBackToHomeConfigAndFollowsEachChange) {
-  ::unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(config_dir(), root() / "home" / ".config" / "Quorvel");
-  ::setenv("XDG_CONFIG_HOME", (root() / "other").c_str(), 1);
+TEST_F(PathsTest, FollowsEachChangeOfTheRoamingFolder) {
+  point_roaming_at(root() / "other");
   EXPECT_EQ(config_file_path(), root() / "other" / "Quorvel" / "config.json");
+#if !defined(_WIN32)
+  tq_test::set_env("XDG_CONFIG_HOME", std::nullopt);
+  EXPECT_EQ(config_dir(), root() / "home" / ".config" / "Quorvel");
+#endif
 }
 
 TEST_F(PathsTest, UnresolvableFolderFailsEveryOperationWithTheConfigText) {

@@ -4,6 +4,7 @@
 
 #include "shared_folder_fixture.hpp"
 #include "tq/platform/executable_path.hpp"
+#include "tq/platform/path_text.hpp"
 
 namespace tq::api {
 namespace {
@@ -28,7 +29,7 @@ TEST(ExecutableFolder, RemovesOnlyTheLastComponent) {
     auto folder = executable_folder(c.executable);
     if (c.folder) {
       ASSERT_TRUE(folder.has_value()) << folder.error().to_string();
-      EXPECT_EQ(folder->native(), c.folder);
+      EXPECT_EQ(platform::path_to_utf8(*folder), c.folder);
     } else {
       ASSERT_FALSE(folder.has_value());
       EXPECT_EQ(folder.error().to_string(), "Config error: Executable has no parent directory");
@@ -40,7 +41,7 @@ TEST_F(RuntimeInfoTest, ReportsPathsAndAssetPresenceWithoutTouchingTheSharedFold
   const fs::path exe_dir = platform::current_executable_path().value().parent_path();
   auto info = collect_runtime_info();
   ASSERT_TRUE(info.has_value()) << info.error().to_string();
-  EXPECT_EQ(info->current_os, "linux");
+  EXPECT_EQ(info->current_os, tq_test::this_os);
   EXPECT_EQ(info->executable_dir, exe_dir);
   EXPECT_EQ(info->config_path, shared() / "config.json");
   EXPECT_EQ(info->user_dictionary_path, shared() / "dictionary_custom.json");
@@ -48,7 +49,7 @@ TEST_F(RuntimeInfoTest, ReportsPathsAndAssetPresenceWithoutTouchingTheSharedFold
   EXPECT_EQ(info->charmap_path, exe_dir / "charmap.json");
   EXPECT_FALSE(info->model_present);
   EXPECT_FALSE(info->charmap_present);
-  EXPECT_FALSE(fs::exists(root() / "xdg"));
+  EXPECT_FALSE(fs::exists(shared()));
 
   // A folder named like an asset counts as present; the other asset stays absent.
   const fs::path model = exe_dir / "model.onnx";

@@ -13,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using RuntimeLinkTest = testing::SharedFolderTest;
-using testing::FileSizeLimit;
+#if !defined(_WIN32)
+using testing::FileSizeLimit;  // a file-size limit and permission bits are Linux's
+#endif
 
 std::uint64_t system_clock_ms() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -56,7 +58,7 @@ TEST_F(RuntimeLinkTest, AbsentStatusFileGivesAFreshDefaultEachTimeAndCreatesNoth
   EXPECT_EQ(first->backend, "unknown");
   EXPECT_EQ(first->process_id, std::nullopt);
   EXPECT_LT(first->updated_at_unix_ms, second->updated_at_unix_ms);
-  EXPECT_FALSE(fs::exists(root() / "xdg"));
+  EXPECT_FALSE(fs::exists(shared()));
 }
 
 TEST_F(RuntimeLinkTest, StatusFileIsReadAsTheRuntimeLeftIt) {
@@ -93,7 +95,7 @@ TEST_F(RuntimeLinkTest, StatusFailuresShowTheirDisplayText) {
   }
   fs::remove(shared() / "runtime_status.json");
   put_folder("runtime_status.json");
-  EXPECT_EQ(read_runtime_status().error().to_string(), "IO error: Is a directory (os error 21)");
+  EXPECT_EQ(read_runtime_status().error().to_string(), std::string("IO error: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
 }
 
 TEST_F(RuntimeLinkTest, EachRequestWritesTheFourLineCommandFile) {
@@ -133,11 +135,11 @@ TEST_F(RuntimeLinkTest, EachRequestWritesTheFourLineCommandFile) {
 TEST_F(RuntimeLinkTest, CommandFailuresShowTheirDisplayText) {
   fs::create_directories(root() / "xdg");
   std::ofstream(root() / "xdg" / "Quorvel") << "a file in the way";
-  EXPECT_EQ(request_pause().error().to_string(), "IO error: Not a directory (os error 20)");
+  EXPECT_EQ(request_pause().error().to_string(), std::string("IO error: ") + tq_test::os_error("Not a directory (os error 20)", tq_test::windows_error::already_exists));
   fs::remove(root() / "xdg" / "Quorvel");
 
   put_folder("runtime_command.json");
-  EXPECT_EQ(request_quit().error().to_string(), "IO error: Is a directory (os error 21)");
+  EXPECT_EQ(request_quit().error().to_string(), std::string("IO error: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
 
   make_unresolvable();
   EXPECT_EQ(request_resume().error().to_string(), "Config error: Unable to resolve a config directory");
@@ -145,6 +147,7 @@ TEST_F(RuntimeLinkTest, CommandFailuresShowTheirDisplayText) {
             "Config error: Unable to resolve a config directory");
 }
 
+#if !defined(_WIN32)
 TEST_F(RuntimeLinkTest, CommandCutShortLeavesThePreviousCommandWhole) {
   ASSERT_TRUE(request_toggle_pause().has_value());
   const std::string before = file_text("runtime_command.json");
@@ -158,6 +161,7 @@ TEST_F(RuntimeLinkTest, CommandCutShortLeavesThePreviousCommandWhole) {
   EXPECT_EQ(file_text("runtime_command.json"), before);
   EXPECT_EQ(listing(), (std::vector<std::string>{"runtime_command.json"}));
 }
+#endif
 
 }  // namespace
 }  // namespace tq::api

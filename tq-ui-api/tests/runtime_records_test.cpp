@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tq_test/test_support.hpp"
+
 namespace tq::api {
 namespace {
 
@@ -116,14 +118,16 @@ TEST(RuntimeInfo, ReplyWritesPathsAsText) {
 
 TEST(RuntimeInfo, PathThatIsNotUtf8FailsTheReply) {
   RuntimeInfo info = sample_info();
-  info.executable_dir = "/opt/\xFF\xFEq";
+  info.executable_dir = std::filesystem::path("/opt") / tq_test::non_unicode_name();
   auto reply = info.to_json();
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error(), "path contains invalid UTF-8 characters");
 
+#if !defined(_WIN32)
   info = sample_info();
   info.charmap_path = "/opt/\xED\xA0\x80/charmap.json";  // an encoded lone surrogate
   EXPECT_EQ(info.to_json().error(), "path contains invalid UTF-8 characters");
+#endif
 }
 
 TEST(BootstrapState, ReplyNestsTheThreeRecords) {
@@ -133,7 +137,7 @@ TEST(BootstrapState, ReplyNestsTheThreeRecords) {
   EXPECT_EQ(*reply, R"({"config":)" + state.config.to_json() + R"(,"user_dictionary":)" +
                         state.user_dictionary.to_json() + R"(,"runtime":)" + std::string(kInfoReply) + "}");
 
-  state.runtime.model_path = "/opt/\x80";
+  state.runtime.model_path = std::filesystem::path("/opt") / tq_test::non_unicode_name();
   auto failed = bootstrap_state_to_json(state);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "path contains invalid UTF-8 characters");

@@ -1,12 +1,13 @@
 #pragma once
-// A throw-away shared folder for tests: XDG_CONFIG_HOME and HOME point into a fresh temporary
+// A throw-away shared folder for tests: the roaming folder points into a fresh temporary
 // directory for the life of the test, so nothing ever touches the user's real folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#if !defined(_WIN32)
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -37,10 +38,9 @@ class SharedFolderTest : public ::testing::Test {
   [[nodiscard]] std::filesystem::path root() const { return root_.path(); }
 
   // Leaves the system no way to name a roaming folder.
-  static void make_unresolvable() {
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::unsetenv("HOME");
-  }
+  void make_unresolvable() { roaming_.make_unresolvable(); }
+  // Points the roaming folder somewhere else.
+  void point_roaming_at(const std::filesystem::path& folder) { roaming_.point_at(folder); }
 
   void put_file(std::string_view name, std::string_view bytes) const {
     ASSERT_TRUE(tq_test::put_file(shared() / name, bytes));
@@ -55,6 +55,7 @@ class SharedFolderTest : public ::testing::Test {
   // Everything in the shared folder, sorted: shows stray temporary files and unwanted creations.
   [[nodiscard]] std::vector<std::string> listing() const { return tq_test::folder_names(shared()); }
 
+#if !defined(_WIN32)
   [[nodiscard]] static bool running_as_root() { return ::geteuid() == 0; }
 
   // Runs `job` in a child process as an ordinary user, where permission bits apply (root passes
@@ -89,13 +90,14 @@ class SharedFolderTest : public ::testing::Test {
     if (text.empty() || text[0] != '=') return "the child ended without an answer";
     return text.substr(1);
   }
+#endif
 
  private:
   tq_test::TempDir root_{"tq-store"};
-  tq_test::ScopedEnv xdg_{"XDG_CONFIG_HOME", (root_.path() / "xdg").c_str()};
-  tq_test::ScopedEnv home_{"HOME", (root_.path() / "home").c_str()};
+  tq_test::ScopedRoamingFolder roaming_{root_.path() / "xdg", root_.path() / "home"};
 };
 
+#if !defined(_WIN32)
 // Caps the size of any file this process writes, for the life of the object. Writes past the cap fail
 // with EFBIG even for root, which makes it the one reliable way to break a save half-way.
 class FileSizeLimit {
@@ -118,5 +120,6 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*previous_handler_)(int) = nullptr;
 };
+#endif
 
 }  // namespace tq::api::testing

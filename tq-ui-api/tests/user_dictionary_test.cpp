@@ -9,7 +9,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using UserDictionaryTest = testing::SharedFolderTest;
-using testing::FileSizeLimit;
+#if !defined(_WIN32)
+using testing::FileSizeLimit;  // a file-size limit and permission bits are Linux's
+#endif
 
 UserDictFile sample_dictionary() {
   UserDictFile dict;
@@ -26,7 +28,7 @@ TEST_F(UserDictionaryTest, AbsentFileReadsEmptyAndCreatesNothing) {
   ASSERT_TRUE(dict.has_value()) << dict.error().to_string();
   EXPECT_TRUE(dict->entries.empty());
   EXPECT_TRUE(dict->excluded.empty());
-  EXPECT_FALSE(fs::exists(root() / "xdg"));
+  EXPECT_FALSE(fs::exists(shared()));
 }
 
 TEST_F(UserDictionaryTest, SaveCreatesTheFolderWritesTheLayoutAndReadsBack) {
@@ -78,18 +80,18 @@ TEST_F(UserDictionaryTest, ReadFailuresCarryTheDictionaryMessages) {
 TEST_F(UserDictionaryTest, FolderNamedLikeTheFileFailsReadAndWrite) {
   put_folder("dictionary_custom.json");
   EXPECT_EQ(read_user_dictionary().error(),
-            "Failed to read user dictionary: Is a directory (os error 21)");
+            std::string("Failed to read user dictionary: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
   EXPECT_EQ(write_user_dictionary(UserDictFile{}).error(),
-            "Failed to write user dictionary: Is a directory (os error 21)");
+            std::string("Failed to write user dictionary: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
   EXPECT_EQ(save_user_dictionary(UserDictFile{}).error().to_string(),
-            "Config error: Failed to write user dictionary: Is a directory (os error 21)");
+            std::string("Config error: Failed to write user dictionary: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
 }
 
 TEST_F(UserDictionaryTest, FolderThatCannotBeCreatedFailsTheWrite) {
   fs::create_directories(root() / "xdg");
   std::ofstream(root() / "xdg" / "Quorvel") << "a file in the way";
   EXPECT_EQ(write_user_dictionary(UserDictFile{}).error(),
-            "Failed to create directory: Not a directory (os error 20)");
+            std::string("Failed to create directory: ") + tq_test::os_error("Not a directory (os error 20)", tq_test::windows_error::already_exists));
 }
 
 TEST_F(UserDictionaryTest, UnresolvableFolderDoublesTheConfigPrefix) {
@@ -103,6 +105,7 @@ TEST_F(UserDictionaryTest, UnresolvableFolderDoublesTheConfigPrefix) {
             "Config error: Config error: Unable to resolve a config directory");
 }
 
+#if !defined(_WIN32)
 TEST_F(UserDictionaryTest, WriteCutShortLeavesThePreviousFileWhole) {
   ASSERT_TRUE(write_user_dictionary(sample_dictionary()).has_value());
   const std::string before = file_text("dictionary_custom.json");
@@ -118,6 +121,7 @@ TEST_F(UserDictionaryTest, WriteCutShortLeavesThePreviousFileWhole) {
   EXPECT_EQ(file_text("dictionary_custom.json"), before);
   EXPECT_EQ(listing(), (std::vector<std::string>{"dictionary_custom.json"}));
 }
+#endif
 
 }  // namespace
 }  // namespace tq::api

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "tq/api/json/utf8.hpp"
+#include "tq/platform/path_text.hpp"
 
 namespace tq::api::json {
 namespace {
@@ -178,7 +179,7 @@ bool Codec<float>::read(const nlohmann::json& v, float& out, std::string& error)
 }
 
 void Codec<std::filesystem::path>::write(Writer& w, const std::filesystem::path& value) {
-  const std::string& text = value.native();
+  const std::string text = platform::path_to_utf8(value);
   if (!is_valid_utf8(text)) {
     w.fail("path contains invalid UTF-8 characters");
     return;

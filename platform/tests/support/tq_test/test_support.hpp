@@ -4,12 +4,19 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -19,10 +26,49 @@
 #include <vector>
 
 #include "tq/platform/environment.hpp"
+#include "tq/platform/io_error.hpp"
+#include "tq/platform/path_text.hpp"
 #include "tq/platform/uuid.hpp"
 
 namespace tq_test {
 namespace fs = std::filesystem;
+
+// The name the console reports for the system it was built for.
+#if defined(_WIN32)
+constexpr const char* this_os = "windows";
+#else
+constexpr const char* this_os = "linux";
+#endif
+
+// Windows error codes the tests expect.
+namespace windows_error {
+constexpr int file_not_found = 2;
+constexpr int path_not_found = 3;
+constexpr int access_denied = 5;
+constexpr int sharing_violation = 32;
+constexpr int already_exists = 183;
+}  // namespace windows_error
+
+// The display text of a system error as this system gives it: the exact text on Linux; on
+// Windows, whose wording differs between releases, Wine and languages, the system's own message
+// for the code, so that the code and the " (os error N)" form are what is compared.
+inline std::string os_error([[maybe_unused]] std::string_view linux_text, [[maybe_unused]] int windows_code) {
+#if defined(_WIN32)
+  return tq::platform::IoError::from_code(windows_code).to_string();
+#else
+  return std::string(linux_text);
+#endif
+}
+
+// A file name that is no Unicode text: a byte that is not UTF-8 on Linux, an unpaired surrogate in
+// Windows' UTF-16 (where every byte string converts to some valid name).
+inline fs::path non_unicode_name() {
+#if defined(_WIN32)
+  return fs::path(std::wstring{L'b', L'i', L'n', static_cast<wchar_t>(0xD800)});
+#else
+  return fs::path("bin\xFF");
+#endif
+}
 
 // UTF-8 text as the system's wide text, by way of the path conversion every layer uses.
 inline std::wstring wide(std::string_view text) {
@@ -185,6 +231,143 @@ inline std::vector<std::string> folder_names(const fs::path& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// This process's id, and the id of a process that has run and ended (none when none could be started).
+inline std::uint64_t current_process_id() {
+#if defined(_WIN32)
+  return GetCurrentProcessId();
+#else
+  return static_cast<std::uint64_t>(::getpid());
+#endif
+}
+
+#if defined(_WIN32)
+// One argument quoted so that the system's split gives it back unchanged.
+inline std::wstring quoted_argument(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and the quote escaped.
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+#endif
+
+// What a finished program left behind.
+struct ProgramOutcome {
+  int exit_code = -1;  // -1: it could not be started, or ended by a signal
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args` and waits for it, its standard output and error caught in files in
+// `scratch`. On Linux `env` ("NAME=value") is the child's whole environment; on Windows it is laid
+// over this process's environment, which a Windows program needs (SystemRoot and the like).
+// Signals keep their default handling in the child, whatever this process was started with.
+inline ProgramOutcome run_program(const fs::path& program, const std::vector<std::string>& args,
+                                  const std::vector<std::string>& env, const fs::path& scratch) {
+  const fs::path out = scratch / "stdout", err = scratch / "stderr";
+  ProgramOutcome outcome;
+#if defined(_WIN32)
+  std::wstring command_line = quoted_argument(program.wstring());
+  for (const auto& a : args) command_line += L" " + quoted_argument(wide(a));
+  // The child inherits this process's environment, which holds the overrides until it has started.
+  std::vector<std::unique_ptr<ScopedEnv>> overrides;
+  for (const auto& entry : env) {
+    const auto equals = entry.find('=');
+    overrides.push_back(std::make_unique<ScopedEnv>(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str()));
+  }
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE out_file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE err_file = CreateFileW(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out_file;
+  startup.hStdError = err_file;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  CloseHandle(out_file);
+  CloseHandle(err_file);
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    outcome.exit_code = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+#else
+  std::vector<std::string> argv_text = {program.string()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<std::string> env_text = env;
+  std::vector<char*> argv, envp;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigfillset(&defaults);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (started) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+#endif
+  if (outcome.exit_code != -1) {
+    outcome.out = file_text(out).value_or("");
+    outcome.err = file_text(err).value_or("");
+  }
+  return outcome;
+}
+
+inline std::optional<std::uint64_t> ended_process_id() {
+#if defined(_WIN32)
+  std::wstring command_line = L"cmd.exe /c exit 0";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                      &startup, &process)) {
+    return std::nullopt;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return process.dwProcessId;
+#else
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  if (child < 0) return std::nullopt;
+  ::waitpid(child, nullptr, 0);
+  return static_cast<std::uint64_t>(child);
+#endif
 }
 
 }  // namespace tq_test
