@@ -1,10 +1,4 @@
 // End-to-end runs of the tq-invoke executable.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,11 +13,7 @@ namespace fs = std::filesystem;
 
 const fs::path built_binary = fs::path(TQ_BINARY_DIR) / "tq-pro-ui" / "tq-invoke";
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = tq_test::ProgramOutcome;
 
 std::string read_file(const fs::path& path) { return tq_test::file_text(path).value_or(""); }
 
@@ -31,40 +21,9 @@ class TqInvokeTest : public ::testing::Test {
  protected:
   // Runs the program with its own small environment; the shared folder lies under root_.
   Outcome run(const fs::path& program, std::vector<std::string> args) const {
-    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + root_.string(), "HOME=" + root_.string(), "LC_ALL=C",
-                                    "STROVAN_DISABLE_TELEMETRY=1"};
-    std::vector<std::string> argv_text = {program.string()};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = root_ / "stdout", err = root_ / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // Default signal handling, whatever this process was started with.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigfillset(&defaults);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    Outcome result;
-    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      result.out = read_file(out);
-      result.err = read_file(err);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return result;
+    const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + root_.string(), "HOME=" + root_.string(),
+                                          "LC_ALL=C", "STROVAN_DISABLE_TELEMETRY=1"};
+    return tq_test::run_program(program, args, env, root_);
   }
   Outcome run(std::vector<std::string> args) const { return run(built_binary, std::move(args)); }
 

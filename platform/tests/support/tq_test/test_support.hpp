@@ -278,6 +278,7 @@ inline ProgramOutcome run_program(const fs::path& program, const std::vector<std
                                   const std::vector<std::string>& env, const fs::path& scratch) {
   const fs::path out = scratch / "stdout", err = scratch / "stderr";
   ProgramOutcome outcome;
+  bool started = false;
 #if defined(_WIN32)
   std::wstring command_line = quoted_argument(program.wstring());
   for (const auto& a : args) command_line += L" " + quoted_argument(wide(a));
@@ -299,7 +300,7 @@ inline ProgramOutcome run_program(const fs::path& program, const std::vector<std
   startup.hStdOutput = out_file;
   startup.hStdError = err_file;
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &process);
   CloseHandle(out_file);
   CloseHandle(err_file);
@@ -331,7 +332,7 @@ inline ProgramOutcome run_program(const fs::path& program, const std::vector<std
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const bool started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
+  started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (started) {
@@ -340,7 +341,7 @@ inline ProgramOutcome run_program(const fs::path& program, const std::vector<std
     outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 #endif
-  if (outcome.exit_code != -1) {
+  if (started) {
     outcome.out = file_text(out).value_or("");
     outcome.err = file_text(err).value_or("");
   }
