@@ -1,6 +1,8 @@
 // Load and save of the shared files through the store, against a throw-away shared folder.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -100,10 +102,42 @@ BENCHMARK(BM_ReadWholeFile100k)->Unit(benchmark::kMillisecond);
 
 void BM_WriteWholeFile100k(benchmark::State& state) {
   const auto path = user_dictionary_file_path().value();
+  check(create_dir_all(path.parent_path()).has_value(), "create_dir_all");
   const std::string text = user_dict_to_pretty_json(big_dictionary());
   for (auto _ : state) check(write_whole_file(path, text).has_value(), "write_whole_file");
 }
 BENCHMARK(BM_WriteWholeFile100k)->Unit(benchmark::kMillisecond);
+
+// The anchor of the write figures: the least a sound replace costs, in plain C calls (open a
+// temporary file, write, fsync, close, rename), for the same bytes into the same folder.
+void c_write_fsync_rename(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".floor.tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  check(fd >= 0, "open");
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    check(n > 0, "write");
+    done += static_cast<std::size_t>(n);
+  }
+  check(::fsync(fd) == 0 && ::close(fd) == 0, "fsync + close");
+  check(::rename(temp.c_str(), path.c_str()) == 0, "rename");
+}
+
+void BM_CFloorConfig(benchmark::State& state) {
+  const auto path = config_file_path().value();
+  check(create_dir_all(path.parent_path()).has_value(), "create_dir_all");
+  const std::string text = app_config_to_pretty_json(full_config());
+  for (auto _ : state) c_write_fsync_rename(path.string(), text);
+}
+BENCHMARK(BM_CFloorConfig);
+
+void BM_CFloor100k(benchmark::State& state) {
+  const auto path = user_dictionary_file_path().value();
+  check(create_dir_all(path.parent_path()).has_value(), "create_dir_all");
+  const std::string text = user_dict_to_pretty_json(big_dictionary());
+  for (auto _ : state) c_write_fsync_rename(path.string(), text);
+}
+BENCHMARK(BM_CFloor100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -21,9 +22,15 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   nlohmann::json arguments = nlohmann::json::object();
   if (argc == 3) {
-    arguments = nlohmann::json::parse(argv[2], nullptr, /*allow_exceptions=*/false);
-    if (arguments.is_discarded()) {
-      std::cerr << "tq-invoke: ARGS_JSON is not valid JSON\n";
+    try {
+      arguments = nlohmann::json::parse(argv[2]);
+    } catch (const nlohmann::json::parse_error& error) {
+      // The parser's text after its "[json.exception.parse_error.N] " tag: where and why.
+      std::string_view reason = error.what();
+      if (const auto tag_end = reason.find("] "); reason.starts_with("[json.exception.") && tag_end != reason.npos) {
+        reason.remove_prefix(tag_end + 2);
+      }
+      std::cerr << "tq-invoke: ARGS_JSON is not valid JSON: " << reason << '\n';
       return 2;
     }
   }

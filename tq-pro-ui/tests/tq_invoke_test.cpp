@@ -47,7 +47,12 @@ TEST_F(TqInvokeTest, RepliesAndFailures) {
       {{"telemetry_set_enabled", R"({"enabled":"false"})"}, 1, "",
        "invalid args `enabled` for command `telemetry_set_enabled`: invalid type: string \"false\", expected a "
        "boolean\n"},
-      {{"save_config", "{"}, 2, "", "tq-invoke: ARGS_JSON is not valid JSON\n"},
+      {{"save_config", "{"}, 2, "",
+       "tq-invoke: ARGS_JSON is not valid JSON: parse error at line 1, column 2: syntax error while parsing object "
+       "key - unexpected end of input; expected string literal\n"},
+      {{"save_config", "{\n \"config\" 1}"}, 2, "",
+       "tq-invoke: ARGS_JSON is not valid JSON: parse error at line 2, column 11: syntax error while parsing object "
+       "separator - unexpected number literal; expected ':'\n"},
       {{}, 2, "", "usage: tq-invoke NAME [ARGS_JSON]\n"},
       {{"launch_options", "{}", "extra"}, 2, "", "usage: tq-invoke NAME [ARGS_JSON]\n"},
   };

@@ -86,6 +86,26 @@ std::optional<StatLine> read_stat(int proc_fd, const std::string& pid) {
   return line;
 }
 
+// The file name of PID/cmdline's first argument; empty when it cannot be read.
+std::string first_argument_file_name(int proc_fd, const std::string& pid) {
+  const std::string file = pid + "/cmdline";
+  const FileDescriptor fd(openat(proc_fd, file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return {};
+  std::string argument;
+  std::array<char, 4096> buffer;
+  for (;;) {
+    const ssize_t n = read(fd.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
+    const auto nul = chunk.find('\0');
+    argument.append(chunk.substr(0, nul));
+    if (nul != std::string_view::npos) break;
+  }
+  const auto slash = argument.rfind('/');
+  return slash == std::string::npos ? argument : argument.substr(slash + 1);
+}
+
 }  // namespace
 
 std::expected<std::vector<ProcessTableEntry>, int> read_process_table(const char* proc_root) {
@@ -102,12 +122,22 @@ std::expected<std::vector<ProcessTableEntry>, int> read_process_table(const char
       const auto slash = entry.image_path->rfind('/');
       entry.exe_file = slash == std::string::npos ? *entry.image_path : entry.image_path->substr(slash + 1);
     } else {
-      // No readable image: the kernel's copy of the command name stands in. Kernel threads have
-      // no image at all and keep an empty name. The task flag tells them apart exactly, where an
-      // empty command line would also catch zombies and processes that rewrote their arguments.
+      // No readable image (another user's process): the kernel's copy of the command name stands
+      // in, cut to 15 bytes; the file name of the first argument completes it where it begins with
+      // those bytes. Kernel threads have no image at all and keep an empty name. The task flag
+      // tells them apart exactly, where an empty command line would also catch zombies and
+      // processes that rewrote their arguments.
       const auto stat = read_stat(proc_fd, pid);
       if (!stat) continue;  // the process has ended meanwhile
-      if (!stat->kernel_thread) entry.exe_file = stat->command_name;
+      if (!stat->kernel_thread) {
+        entry.exe_file = stat->command_name;
+        if (entry.exe_file.size() == command_name_limit) {
+          std::string full = first_argument_file_name(proc_fd, pid);
+          if (full.size() > command_name_limit && full.starts_with(entry.exe_file)) {
+            entry.exe_file = std::move(full);
+          }
+        }
+      }
     }
     entries.push_back(std::move(entry));
   }
