@@ -3,7 +3,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
@@ -303,15 +303,20 @@ describe('dictionary view', () => {
     await driver.actions().sendKeys('x').perform();
     await driver.findElement(By.css('.dictionary-row[data-entry-index="0"] [data-field="to"]')).sendKeys('y');
 
-    // A folder nobody may add files to. Root ignores permission bits, so then the folder is made
+    // A folder nobody may add files to and a file nobody may write, so the save can neither
+    // replace the file nor write it in place. Root ignores permission bits, so then both are made
     // immutable instead; where neither works the test cannot provoke the failure.
     const probe = path.join(quorvelDir, '.probe');
-    const writable = () => { try { writeFileSync(probe, ''); execFileSync('rm', ['-f', probe]); return true; } catch { return false; } };
+    const writable = () => {
+      try { writeFileSync(probe, ''); execFileSync('rm', ['-f', probe]); return true; } catch { /* refused */ }
+      try { appendFileSync(dictFile, ''); return true; } catch { return false; }
+    };
     let immutable = false;
     chmodSync(quorvelDir, 0o555);
+    chmodSync(dictFile, 0o444);
     try {
       if (writable()) {
-        try { execFileSync('chattr', ['+i', quorvelDir], { stdio: 'ignore' }); immutable = true; } catch { /* not supported */ }
+        try { execFileSync('chattr', ['+i', dictFile, quorvelDir], { stdio: 'ignore' }); immutable = true; } catch { /* not supported */ }
       }
       if (writable()) {
         t.skip('the shared folder cannot be made read-only here');
@@ -326,8 +331,9 @@ describe('dictionary view', () => {
       assert.deepEqual((await logEntries(driver))[0], { text: logged, failure: true });
       assert.equal(await text(driver, '#dictionary-dirty-indicator'), 'Yes', 'the draft is kept');
     } finally {
-      if (immutable) execFileSync('chattr', ['-i', quorvelDir]);
+      if (immutable) execFileSync('chattr', ['-i', dictFile, quorvelDir]);
       chmodSync(quorvelDir, 0o755);
+      chmodSync(dictFile, 0o644);
     }
     assert.equal(readFileSync(dictFile, 'utf8'), before);
     assert.equal(readFileSync(commandFile, 'utf8'), commandBefore, 'no reload requested');
