@@ -3,15 +3,35 @@
 // window.__TQ_IPC__.invoke(name, args = {}, options) -> Promise. It resolves with the parsed
 // JSON result and rejects with the host's error text as a plain string (WebKit rejects with an
 // Error whose message is that text).
+//
+// The message handler itself can be reached from every frame of the page, sandboxed ones
+// included, and the host cannot tell which frame posted. So each launch makes a random key that
+// only the bridge knows (it lives in the bridge's closure, never on window) and puts in front of
+// every message; a message without it did not come from the top frame's bridge.
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace tq::webview {
 
 inline constexpr char bridge_handler_name[] = "tqipc";
 
-inline constexpr char bridge_script[] = R"JS((() => {
+// A fresh key for one launch: 32 random hexadecimal digits.
+[[nodiscard]] std::string new_bridge_key();
+
+// The bridge script with `key` built in.
+[[nodiscard]] std::string bridge_script(std::string_view key);
+
+// The message after the key; none when it does not begin with the key.
+[[nodiscard]] std::optional<std::string_view> message_after_key(std::string_view text, std::string_view key);
+
+// The script, with @KEY@ where the key goes.
+inline constexpr char bridge_script_template[] = R"JS((() => {
   'use strict';
   if (window.top !== window || window.__TQ_IPC__) return;
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tqipc;
   if (!handler) return;
+  const key = '@KEY@';
   const post = handler.postMessage.bind(handler);
   const asBytes = (v) => {
     if (v instanceof ArrayBuffer) return new Uint8Array(v);
@@ -27,7 +47,7 @@ inline constexpr char bridge_script[] = R"JS((() => {
     } catch (e) {
       return Promise.reject(String(e && e.message !== undefined ? e.message : e));
     }
-    return post(message).then(
+    return post(key + message).then(
       (text) => JSON.parse(text),
       (e) => { throw (e && typeof e.message === 'string') ? e.message : String(e); });
   };

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "asset_serving.hpp"
@@ -76,7 +77,7 @@ class Runner {
 
     ucm_ = webkit_user_content_manager_new();
     WebKitUserScript* script =
-        webkit_user_script_new(bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(bridge_script(bridge_key_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(ucm_, script);
     webkit_user_script_unref(script);
@@ -273,19 +274,17 @@ class Runner {
         webkit_script_message_reply_return_error_message(pending->reply, answer.body.c_str());
       }
     });
-    // Only the app's own page may talk to the host.
+    // Only the app's own page may talk to the host, and of its frames only the top one, whose
+    // bridge alone puts the launch's key in front of its messages.
     const char* page = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
-    if (page == nullptr || !is_app_origin(page)) {
+    const std::unique_ptr<char, decltype(&g_free)> text(
+        jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr, &g_free);
+    const auto body = message_after_key(text ? std::string_view(text.get()) : std::string_view(), bridge_key_);
+    if (page == nullptr || !is_app_origin(page) || !body) {
       responder.reject("IPC is not available to this page");
       return;
     }
-    if (!jsc_value_is_string(value)) {
-      responder.reject("malformed IPC message");
-      return;
-    }
-    char* text = jsc_value_to_string(value);
-    auto message = parse_ipc_message(text);
-    g_free(text);
+    auto message = parse_ipc_message(*body);
     if (!message) {
       responder.reject(message.error());
       return;
@@ -303,6 +302,7 @@ class Runner {
   }
 
   RunOptions opts_;
+  const std::string bridge_key_ = new_bridge_key();
   GtkApplication* app_ = nullptr;
   WebKitWebContext* web_ = nullptr;
   WebKitUserContentManager* ucm_ = nullptr;
