@@ -1,6 +1,8 @@
+// The /proc walk: a table laid out under a folder of the test's own.
 #include "tq/platform/process_table.hpp"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 
 #include <algorithm>
 #include <filesystem>
@@ -69,3 +71,4 @@ TEST(ProcessTable, UnreadableImageTakesTheFirstArgumentWhereItCompletesTheShortN
 
 }  // namespace
 }  // namespace tq::platform
+#endif
