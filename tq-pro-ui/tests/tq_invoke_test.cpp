@@ -72,6 +72,7 @@ TEST_F(TqInvokeTest, WritesTheSharedFolderItResolves) {
   EXPECT_TRUE(read_file(root_ / "Quorvel" / "runtime_command.json").starts_with("{\n  \"kind\": \"TogglePause\",\n"));
 }
 
+#if !defined(_WIN32)
 // A file-size limit (ulimit -f) makes a save fail with the system's error instead of ending the
 // process, and leaves the previous file as it was.
 TEST_F(TqInvokeTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
@@ -86,6 +87,7 @@ TEST_F(TqInvokeTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
   EXPECT_EQ(read_file(config), "previous");
   EXPECT_EQ(tq_test::folder_names(config.parent_path()), std::vector<std::string>{"config.json"});
 }
+#endif
 
 TEST_F(TqInvokeTest, PathThatIsNotUnicodeFailsTheEncoding) {
   const fs::path dir = root_ / "bin\xFF";
