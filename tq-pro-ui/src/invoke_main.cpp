@@ -1,29 +1,35 @@
 // tq-invoke NAME [ARGS_JSON]: runs one console command without a window, against the same
 // shared folder the console uses. The reply goes to standard output (exit 0), a failure's text
-// to standard error (exit 1).
+// to standard error (exit 1). Arguments are taken as UTF-8 text (on Windows converted from the
+// UTF-16 command line); the output is UTF-8 with "\n" line ends on every system.
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "commands/invoke_dispatch.hpp"
 #include "launch_options.hpp"
+#include "tq/platform/environment.hpp"
+#include "tq/platform/standard_streams.hpp"
 #include "tq/platform/whole_file.hpp"
 
-int main(int argc, char** argv) {
+int main() {
   tq::platform::ignore_file_size_signal();
-  if (argc < 2 || argc > 3) {
+  tq::platform::write_standard_streams_as_bytes();
+  const std::vector<std::string> command_line = tq::platform::command_line_arguments();
+  if (command_line.size() < 2 || command_line.size() > 3) {
     std::cerr << "usage: tq-invoke NAME [ARGS_JSON]\n";
     return 2;
   }
-  const std::string name = argv[1];
+  const std::string name = command_line[1];
   nlohmann::json arguments = nlohmann::json::object();
-  if (argc == 3) {
+  if (command_line.size() == 3) {
     try {
-      arguments = nlohmann::json::parse(argv[2]);
+      arguments = nlohmann::json::parse(command_line[2]);
     } catch (const nlohmann::json::parse_error& error) {
       // The parser's text after its "[json.exception.parse_error.N] " tag: where and why.
       std::string_view reason = error.what();

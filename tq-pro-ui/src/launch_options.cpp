@@ -29,10 +29,10 @@ void append_optional_string(std::string& out, const std::optional<std::string>& 
 
 }  // namespace
 
-LaunchOptions scan_launch_options(int argc, char** argv) {
+LaunchOptions scan_launch_options(const std::vector<std::string>& arguments) {
   LaunchOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
     // An argument that is not text can name no option.
     if (!api::json::is_valid_utf8(argument)) continue;
     if (argument.starts_with(tab_prefix)) {

@@ -2,6 +2,7 @@
 // The two start-up switches that choose the page's first tab and focus target.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tq::pro {
 
@@ -13,8 +14,9 @@ struct LaunchOptions {
   friend bool operator==(const LaunchOptions&, const LaunchOptions&) = default;
 };
 
-// Scans argv[1..argc) for "--tab=" and "--focus="; everything else is ignored.
-[[nodiscard]] LaunchOptions scan_launch_options(int argc, char** argv);
+// Scans the arguments after the first (the program) for "--tab=" and "--focus="; everything else
+// is ignored, and so is an argument that is not valid UTF-8 text.
+[[nodiscard]] LaunchOptions scan_launch_options(const std::vector<std::string>& arguments);
 
 // {"initial_tab":...,"initial_focus":...}: compact, a string or null each.
 [[nodiscard]] std::string launch_options_to_json(const LaunchOptions& options);

@@ -2,11 +2,14 @@
 
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app_context.hpp"
 #include "embedded_assets.hpp"
 #include "launch_options.hpp"
+#include "tq/platform/environment.hpp"
 #include "tq/platform/thread.hpp"
 #include "tq/webview/builder.hpp"
 #if __has_include("telemetry/start_telemetry.hpp")
@@ -25,9 +28,9 @@ constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
 constexpr char context_thread_name[] = "create-context";
 
 #if defined(TQ_WEBDRIVER)
-bool automation_requested(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--automation") return true;
+bool automation_requested(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--automation") return true;
   }
   return false;
 }
@@ -35,12 +38,13 @@ bool automation_requested(int argc, char** argv) {
 
 }  // namespace
 
-int run_console(int argc, char** argv) {
+int run_console() {
+  const std::vector<std::string> arguments = platform::command_line_arguments();
 #if defined(TQ_HAVE_TELEMETRY)
   start_telemetry(std::string(console_version));
 #endif
 
-  LaunchOptions launch_options = scan_launch_options(argc, argv);
+  LaunchOptions launch_options = scan_launch_options(arguments);
   tq::webview::Builder builder;
   const LaunchOptions& options = builder.manage(std::move(launch_options));
 #if defined(TQ_HAVE_INVOKE_DISPATCH)
@@ -51,7 +55,7 @@ int run_console(int argc, char** argv) {
   builder.invoke_handler([](tq::webview::InvokeRequest) { return false; });
 #endif
 #if defined(TQ_WEBDRIVER)
-  builder.automation(automation_requested(argc, argv));
+  builder.automation(automation_requested(arguments));
 #endif
 
   // The context is a large value; it is built on a thread of its own with a generous stack.

@@ -1,7 +1,5 @@
 #include "commands/invoke_dispatch.hpp"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -11,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tq/platform/executable_path.hpp"
+#include "tq/platform/path_text.hpp"
 #include "tq_test/test_support.hpp"
 
 namespace tq::pro {
@@ -18,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using platform::path_to_utf8;
+using tq_test::os_error;
+namespace windows_error = tq_test::windows_error;
 
 constexpr const char* default_config_json =
     R"({"mode":"Both","hotkey":"Pause","pause_hotkey":"Ctrl+Shift+P","undo_hotkey":"Shift+Pause",)"
@@ -34,6 +37,8 @@ constexpr const char* default_config_json =
 constexpr const char* unresolved = "error: Config error: Unable to resolve a config directory";
 
 std::string read_file(const fs::path& path) { return tq_test::file_text(path).value_or(""); }
+
+fs::path this_executable() { return platform::current_executable_path().value(); }
 
 // Puts the shared folder in a fresh temporary directory and restores the environment after.
 class InvokeDispatchTest : public ::testing::Test {
@@ -53,8 +58,7 @@ class InvokeDispatchTest : public ::testing::Test {
 
   const tq_test::TempDir dir_{"tq-invoke-dispatch"};
   const fs::path root_ = dir_.path();
-  tq_test::ScopedEnv xdg_{"XDG_CONFIG_HOME", root_.c_str()};
-  tq_test::ScopedEnv home_{"HOME", root_.c_str()};
+  tq_test::ScopedRoamingFolder roaming_{root_, root_};
   tq_test::ScopedEnv lc_all_{"LC_ALL", "C"};  // English interface language in the defaults
   tq_test::ScopedEnv opt_out_{"STROVAN_DISABLE_TELEMETRY"};
 };
@@ -91,29 +95,30 @@ TEST_F(InvokeDispatchTest, BootstrapStateOnAnEmptyFolder) {
   ASSERT_TRUE(answer.starts_with("ok: ")) << answer;
   const std::string body = answer.substr(4);
   const std::string head = std::string(R"({"config":)") + default_config_json +
-                           R"(,"user_dictionary":{"entries":[],"excluded":[]},"runtime":{"current_os":"linux",)";
+                           R"(,"user_dictionary":{"entries":[],"excluded":[]},"runtime":{"current_os":")" + tq_test::this_os + "\",";
   EXPECT_EQ(body.substr(0, head.size()), head);
   const json reply = json::parse(body);
-  EXPECT_EQ(reply["runtime"]["config_path"], (shared() / "config.json").string());
+  EXPECT_EQ(reply["runtime"]["config_path"], path_to_utf8(shared() / "config.json"));
   EXPECT_FALSE(fs::exists(shared()));
 }
 
 TEST_F(InvokeDispatchTest, RuntimeInfo) {
   const std::string answer = invoke("runtime_info");
   ASSERT_TRUE(answer.starts_with("ok: ")) << answer;
-  const fs::path exe_dir = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path exe_dir = this_executable().parent_path();
   const json expected = {
-      {"current_os", "linux"},
-      {"executable_dir", exe_dir.string()},
-      {"config_path", (shared() / "config.json").string()},
-      {"user_dictionary_path", (shared() / "dictionary_custom.json").string()},
-      {"model_path", (exe_dir / "model.onnx").string()},
-      {"charmap_path", (exe_dir / "charmap.json").string()},
+      {"current_os", tq_test::this_os},
+      {"executable_dir", path_to_utf8(exe_dir)},
+      {"config_path", path_to_utf8(shared() / "config.json")},
+      {"user_dictionary_path", path_to_utf8(shared() / "dictionary_custom.json")},
+      {"model_path", path_to_utf8(exe_dir / "model.onnx")},
+      {"charmap_path", path_to_utf8(exe_dir / "charmap.json")},
       {"model_present", false},
       {"charmap_present", false},
   };
   EXPECT_EQ(json::parse(answer.substr(4)), expected);
-  EXPECT_TRUE(answer.starts_with(R"(ok: {"current_os":"linux","executable_dir":)")) << answer;
+  EXPECT_TRUE(answer.starts_with(std::string(R"(ok: {"current_os":")") + tq_test::this_os + R"(","executable_dir":)"))
+      << answer;
 }
 
 TEST_F(InvokeDispatchTest, SavedConfigIsLoadedBack) {
@@ -251,23 +256,23 @@ TEST_F(InvokeDispatchTest, CoreFailuresGiveTheirDisplayText) {
 }
 
 TEST_F(InvokeDispatchTest, FoldersInPlaceOfFiles) {
+  const std::string is_a_folder = os_error("Is a directory (os error 21)", windows_error::access_denied);
   for (const char* name : {"config.json", "dictionary_custom.json", "runtime_status.json", "runtime_command.json"}) {
     fs::create_directories(shared() / name);
   }
   const struct {
     const char* name;
     webview::InvokePayload payload;
-    const char* expected;
+    std::string expected;
   } cases[] = {
-      {"load_config", json::object(), "error: IO error: Is a directory (os error 21)"},
-      {"save_config", json{{"config", json::parse(default_config_json)}},
-       "error: IO error: Is a directory (os error 21)"},
+      {"load_config", json::object(), "error: IO error: " + is_a_folder},
+      {"save_config", json{{"config", json::parse(default_config_json)}}, "error: IO error: " + is_a_folder},
       {"load_user_dictionary", json::object(),
-       "error: Config error: Failed to read user dictionary: Is a directory (os error 21)"},
+       "error: Config error: Failed to read user dictionary: " + is_a_folder},
       {"save_user_dictionary", json{{"dict", {{"entries", json::array()}, {"excluded", json::array()}}}},
-       "error: Config error: Failed to write user dictionary: Is a directory (os error 21)"},
-      {"load_runtime_status", json::object(), "error: IO error: Is a directory (os error 21)"},
-      {"quit_runtime", json::object(), "error: IO error: Is a directory (os error 21)"},
+       "error: Config error: Failed to write user dictionary: " + is_a_folder},
+      {"load_runtime_status", json::object(), "error: IO error: " + is_a_folder},
+      {"quit_runtime", json::object(), "error: IO error: " + is_a_folder},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,9 +281,8 @@ TEST_F(InvokeDispatchTest, FoldersInPlaceOfFiles) {
 }
 
 TEST_F(InvokeDispatchTest, UnresolvableFolder) {
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("HOME");
-  unsetenv("STROVAN_DISABLE_TELEMETRY");
+  roaming_.make_unresolvable();
+  tq_test::set_env("STROVAN_DISABLE_TELEMETRY", std::nullopt);
   const struct {
     const char* name;
     webview::InvokePayload payload;
@@ -309,7 +313,7 @@ TEST_F(InvokeDispatchTest, UnresolvableFolder) {
 }
 
 TEST_F(InvokeDispatchTest, TelemetrySwitch) {
-  unsetenv("STROVAN_DISABLE_TELEMETRY");
+  tq_test::set_env("STROVAN_DISABLE_TELEMETRY", std::nullopt);
   EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: true");
   EXPECT_EQ(invoke("telemetry_set_enabled", json{{"enabled", false}}), "ok: null");
   EXPECT_EQ(read_file(shared() / "telemetry_disabled"), "1");
@@ -318,15 +322,16 @@ TEST_F(InvokeDispatchTest, TelemetrySwitch) {
   EXPECT_FALSE(fs::exists(shared() / "telemetry_disabled"));
   EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: true");
   // The variable wins over the marker.
-  setenv("STROVAN_DISABLE_TELEMETRY", "", 1);
+  tq_test::set_env("STROVAN_DISABLE_TELEMETRY", "");
   EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: false");
 }
 
 TEST_F(InvokeDispatchTest, TelemetryFolderCannotBeCreated) {
-  unsetenv("STROVAN_DISABLE_TELEMETRY");
+  tq_test::set_env("STROVAN_DISABLE_TELEMETRY", std::nullopt);
   tq_test::put_file(root_ / "plain-file", "x");
-  setenv("XDG_CONFIG_HOME", (root_ / "plain-file").c_str(), 1);
-  EXPECT_EQ(invoke("telemetry_set_enabled", json{{"enabled", false}}), "error: Not a directory (os error 20)");
+  roaming_.point_at(root_ / "plain-file");
+  EXPECT_EQ(invoke("telemetry_set_enabled", json{{"enabled", false}}),
+            "error: " + os_error("Not a directory (os error 20)", windows_error::already_exists));
   EXPECT_EQ(invoke("telemetry_is_enabled"), "ok: true");
 }
 
@@ -349,13 +354,13 @@ TEST_F(InvokeDispatchTest, FailureDoesNotDisturbTheNextCommand) {
 TEST_F(InvokeDispatchTest, RunningProcessesIncludeThisOne) {
   const std::string answer = invoke("list_running_processes");
   ASSERT_TRUE(answer.starts_with("ok: [")) << answer;
-  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const fs::path self = this_executable();
   const json list = json::parse(answer.substr(4));
   const auto it = std::find_if(list.begin(), list.end(),
-                               [&](const json& entry) { return entry["name"] == self.filename().string(); });
+                               [&](const json& entry) { return entry["name"] == path_to_utf8(self.filename()); });
   ASSERT_NE(it, list.end());
   // Of several processes of one name (another build of this test) the smaller path is kept.
-  EXPECT_LE((*it)["path"].get<std::string>(), self.string());
+  EXPECT_LE((*it)["path"].get<std::string>(), path_to_utf8(self));
 }
 
 }  // namespace

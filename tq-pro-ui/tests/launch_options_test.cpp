@@ -8,12 +8,7 @@
 namespace tq::pro {
 namespace {
 
-LaunchOptions scan(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return scan_launch_options(static_cast<int>(args.size()), argv.data());
-}
+LaunchOptions scan(const std::vector<std::string>& args) { return scan_launch_options(args); }
 
 struct ScanCase {
   const char* label;

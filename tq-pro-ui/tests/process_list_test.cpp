@@ -1,9 +1,11 @@
 #include "process_list.hpp"
 
+#if !defined(_WIN32)
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tq/platform/executable_path.hpp"
+#include "tq/platform/path_text.hpp"
 
 namespace tq::pro {
 namespace {
@@ -80,6 +85,30 @@ TEST(ProcessList, SortIsStableForEntriesWithoutPath) {
   EXPECT_EQ(sorted, (std::vector<ProcessInfo>{{"a", std::nullopt}, {"b", std::nullopt}}));
 }
 
+#if defined(_WIN32)
+TEST(ProcessList, FailureTexts) {
+  // The system's message, when it has one for the HRESULT, then the code in parentheses; the code
+  // alone otherwise. Windows and Wine word (and know) the messages differently.
+  const struct {
+    int code;
+    const char* hresult;
+  } cases[] = {
+      {5, "0x80070005"}, {18, "0x80070012"}, {0, "0x00000000"}, {9999, "0x8007270F"},
+  };
+  const std::string prefix = "CreateToolhelp32Snapshot failed: ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::string text = snapshot_failure_text(c.code);
+    ASSERT_TRUE(text.starts_with(prefix)) << text;
+    const std::string rest = text.substr(prefix.size());
+    if (rest != c.hresult) {
+      EXPECT_TRUE(rest.ends_with(std::string(" (") + c.hresult + ")")) << text;
+      EXPECT_EQ(rest.find_first_of("\r\n"), std::string::npos) << text;
+    }
+  }
+  EXPECT_EQ(snapshot_failure_text(9999), prefix + "0x8007270F");
+}
+#else
 TEST(ProcessList, FailureTexts) {
   const struct {
     int code;
@@ -103,9 +132,12 @@ TEST(ProcessList, UnopenableTableIsTheOnlyError) {
   EXPECT_EQ(list.error(), "CreateToolhelp32Snapshot failed: No such file or directory (0x80070002)");
 }
 
+#endif
+
 TEST(ProcessList, LiveWalkFindsThisProcess) {
-  const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string name = std::filesystem::path(self).filename().string();
+  const auto self_path = platform::current_executable_path().value();
+  const std::string self = platform::path_to_utf8(self_path);
+  std::string name = platform::path_to_utf8(self_path.filename());
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
   const auto table = platform::read_process_table();
@@ -128,6 +160,7 @@ TEST(ProcessList, LiveWalkFindsThisProcess) {
       EXPECT_LT((*list)[i - 1].name, (*list)[i].name);
     }
   }
+#if !defined(_WIN32)
   // Kernel threads have no executable image and are not listed.
   std::ifstream comm("/proc/2/comm");
   std::string kthread;
@@ -135,8 +168,10 @@ TEST(ProcessList, LiveWalkFindsThisProcess) {
     EXPECT_EQ(std::find_if(list->begin(), list->end(), [](const ProcessInfo& p) { return p.name == "kthreadd"; }),
               list->end());
   }
+#endif
 }
 
+#if !defined(_WIN32)
 TEST(ProcessList, ImageRemovedWhileRunningKeepsItsName) {
   // A program whose file was replaced or removed (an upgraded package) keeps its plain name.
   const auto dir = std::filesystem::temp_directory_path() / ("tq-process-list-" + std::to_string(getpid()));
@@ -159,6 +194,7 @@ TEST(ProcessList, ImageRemovedWhileRunningKeepsItsName) {
   ASSERT_NE(it, list->end());
   EXPECT_EQ(it->path, program);
 }
+#endif
 
 }  // namespace
 }  // namespace tq::pro

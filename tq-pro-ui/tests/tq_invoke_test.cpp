@@ -1,17 +1,26 @@
 // End-to-end runs of the tq-invoke executable.
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "tq/platform/path_text.hpp"
 #include "tq_test/test_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path built_binary = fs::path(TQ_BINARY_DIR) / "tq-pro-ui" / "tq-invoke";
+#if defined(_WIN32)
+const fs::path program_name = "tq-invoke.exe";
+#else
+const fs::path program_name = "tq-invoke";
+#endif
+const fs::path built_binary = fs::path(TQ_BINARY_DIR) / "tq-pro-ui" / program_name;
 
 using Outcome = tq_test::ProgramOutcome;
 
@@ -19,7 +28,8 @@ std::string read_file(const fs::path& path) { return tq_test::file_text(path).va
 
 class TqInvokeTest : public ::testing::Test {
  protected:
-  // Runs the program with its own small environment; the shared folder lies under root_.
+  // Runs the program with its own small environment; the shared folder lies under root_ (on
+  // Windows through the roaming folder the child reads from the registry).
   Outcome run(const fs::path& program, std::vector<std::string> args) const {
     const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + root_.string(), "HOME=" + root_.string(),
                                           "LC_ALL=C", "STROVAN_DISABLE_TELEMETRY=1"};
@@ -29,6 +39,7 @@ class TqInvokeTest : public ::testing::Test {
 
   const tq_test::TempDir dir_{"tq-invoke-e2e"};
   const fs::path root_ = dir_.path();
+  tq_test::ScopedRoamingFolder roaming_{root_, root_};
 };
 
 TEST_F(TqInvokeTest, RepliesAndFailures) {
@@ -72,6 +83,31 @@ TEST_F(TqInvokeTest, WritesTheSharedFolderItResolves) {
   EXPECT_TRUE(read_file(root_ / "Quorvel" / "runtime_command.json").starts_with("{\n  \"kind\": \"TogglePause\",\n"));
 }
 
+// Arguments reach the command as UTF-8 text (on Windows from the UTF-16 command line), and the
+// reply comes back as UTF-8.
+TEST_F(TqInvokeTest, NonAsciiArgumentsAndRepliesAreUtf8) {
+  const std::string settings =
+      R"({"config":{"mode":"Both","hotkey":"Strg+Ä","confidence_threshold":0.1,"exclusion_list":["игра \"x\".exe"],)"
+      R"("hebrew_layout":"Si1452Classic","buffer_size":64}})";
+  const Outcome saved = run({"save_config", settings});
+  ASSERT_EQ(saved.exit_code, 0) << saved.err;
+  const Outcome loaded = run({"load_config"});
+  ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
+  EXPECT_NE(loaded.out.find(R"("hotkey":"Strg+Ä")"), std::string::npos) << loaded.out;
+  EXPECT_NE(loaded.out.find(R"("exclusion_list":["игра \"x\".exe"])"), std::string::npos) << loaded.out;
+  EXPECT_TRUE(loaded.out.ends_with("}\n") && !loaded.out.ends_with("\r\n")) << loaded.out;
+}
+
+TEST_F(TqInvokeTest, ProcessListFindsItselfWithItsFullPath) {
+  const Outcome r = run({"list_running_processes"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto list = nlohmann::json::parse(r.out);
+  const std::string name = tq::platform::path_to_utf8(program_name);
+  const auto it = std::find_if(list.begin(), list.end(), [&](const nlohmann::json& e) { return e["name"] == name; });
+  ASSERT_NE(it, list.end()) << r.out;
+  EXPECT_EQ((*it)["path"], tq::platform::path_to_utf8(fs::canonical(built_binary))) << r.out;
+}
+
 #if !defined(_WIN32)
 // A file-size limit (ulimit -f) makes a save fail with the system's error instead of ending the
 // process, and leaves the previous file as it was.
@@ -90,9 +126,13 @@ TEST_F(TqInvokeTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
 #endif
 
 TEST_F(TqInvokeTest, PathThatIsNotUnicodeFailsTheEncoding) {
-  const fs::path dir = root_ / "bin\xFF";
-  fs::create_directories(dir);
-  const fs::path program = dir / "tq-invoke";
+  const fs::path dir = root_ / tq_test::non_unicode_name();
+  const fs::path program = dir / program_name;
+  std::error_code ec;
+  if (!fs::create_directory(dir, ec)) {
+    // Wine keeps names as UTF-8 on the Linux side and refuses one with an unpaired surrogate.
+    GTEST_SKIP() << "this file system takes no name that is not Unicode";
+  }
   fs::copy_file(built_binary, program);
   for (const char* name : {"runtime_info", "bootstrap_state"}) {
     SCOPED_TRACE(name);

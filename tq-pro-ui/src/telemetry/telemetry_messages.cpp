@@ -8,6 +8,8 @@ namespace {
 
 #if defined(__linux__)
 constexpr const char* build_os = "linux";
+#elif defined(_WIN32)
+constexpr const char* build_os = "windows";
 #else
 #error "no name for this operating system"
 #endif

@@ -1,12 +1,11 @@
 #include "telemetry/telemetry_state.hpp"
 
-#include <unistd.h>
-
 #include <charconv>
 
 #include "telemetry/telemetry_text.hpp"
 #include "tq/api/file_rules.hpp"
 #include "tq/api/paths.hpp"
+#include "tq/platform/whole_file_ops.hpp"
 #include "unicode_text.hpp"
 
 namespace tq::pro {
@@ -61,8 +60,8 @@ std::expected<void, TelemetryError> telemetry_set_enabled(bool enabled) {
   if (!dir) return std::unexpected(dir.error());
   const std::filesystem::path marker = *dir / disabled_marker;
   if (enabled) {
-    // unlink, not remove(): a folder of that name must stay, and every failure is ignored.
-    (void)::unlink(marker.c_str());
+    // A file removal, not remove(): a folder of that name must stay, and every failure is ignored.
+    platform::whole_file_ops::remove_quietly(marker);
     return {};
   }
   if (auto written = api::write_whole_file(marker, "1"); !written) {

@@ -1,9 +1,9 @@
 #include "telemetry/telemetry_text.hpp"
 
 #include <charconv>
-#include <cstdlib>
 
 #include "tq/api/json/utf8.hpp"
+#include "tq/platform/environment.hpp"
 
 namespace tq::pro {
 
@@ -23,9 +23,9 @@ std::optional<std::int64_t> parse_signed_decimal(std::string_view text) {
 }
 
 std::optional<std::string> unicode_env_var(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || !api::json::is_valid_utf8(value)) return std::nullopt;
-  return std::string(value);
+  auto value = platform::environment_variable(name);
+  if (value && !api::json::is_valid_utf8(*value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace tq::pro

@@ -10,6 +10,7 @@
 #include "asset_serving.hpp"
 #include "bridge_script.hpp"
 #include "ipc_message.hpp"
+#include "tq/platform/environment.hpp"
 
 namespace tq::webview {
 namespace {
@@ -42,7 +43,7 @@ class Runner {
   std::expected<void, RunError> run() {
     if (!gtk_init_check(nullptr, nullptr)) {
       std::string why = "failed to open the display";
-      if (const char* d = std::getenv("DISPLAY"); d != nullptr && *d != '\0') why += std::string(" ") + d;
+      if (const auto d = platform::environment_variable("DISPLAY"); d && !d->empty()) why += " " + *d;
       else why += " (DISPLAY is not set)";
       return std::unexpected(RunError{why});
     }
