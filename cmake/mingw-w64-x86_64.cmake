@@ -25,8 +25,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One self-contained executable each: no libstdc++, libgcc or winpthread DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# One self-contained executable each: no libstdc++, libgcc or winpthread DLLs beside it. The main
+# thread reserves 1 MiB of stack, the Windows default (GNU ld would reserve 2 MiB), so the tests
+# run with the stack the console has.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--stack,1048576")
 
 # Tests run under Wine, in a prefix of the build's own (scripts/test-windows makes it), so ctest
 # works the same from a script or by hand. Debian's 64-bit loader is not on PATH.

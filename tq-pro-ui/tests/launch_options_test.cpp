@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tq/platform/environment.hpp"
+
 namespace tq::pro {
 namespace {
 
@@ -68,6 +70,26 @@ TEST(ScanLaunchOptions, Table) {
     EXPECT_EQ(launch_options_to_json(scan(c.args)), c.expected_json);
   }
 }
+
+#if defined(_WIN32)
+// The whole way from a Windows command line: split by the system's rules, then scanned.
+TEST(ScanLaunchOptions, FromAWindowsCommandLine) {
+  const struct {
+    const wchar_t* line;
+    const char* expected_json;
+  } cases[] = {
+      {L"\"C:\\Program Files\\Quorvel\\tq-pro-ui.exe\" \"--tab=  Dictionary  \"",
+       R"({"initial_tab":"dictionary","initial_focus":null})"},
+      {L"prog \"--tab=My Tab\" --focus=\u00C4rger", "{\"initial_tab\":\"my tab\",\"initial_focus\":\"\u00e4rger\"}"},
+      {L"prog \" --tab=settings\"", R"({"initial_tab":null,"initial_focus":null})"},
+      {L"prog --tab=settings --tab=x\xD800", R"({"initial_tab":"settings","initial_focus":null})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.line)));
+    EXPECT_EQ(launch_options_to_json(scan_launch_options(platform::split_command_line(c.line))), c.expected_json);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tq::pro
