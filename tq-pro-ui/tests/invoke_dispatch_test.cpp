@@ -121,6 +121,20 @@ TEST_F(InvokeDispatchTest, RuntimeInfo) {
       << answer;
 }
 
+// A roaming folder with a non-ASCII name: paths reach the reply as UTF-8 and the files land in it.
+TEST_F(InvokeDispatchTest, NonAsciiFolderNamesSurviveTheWholeWay) {
+  const fs::path roaming = root_ / platform::path_from_utf8("Grüße мир");
+  roaming_.point_at(roaming);
+  const std::string answer = invoke("runtime_info");
+  ASSERT_TRUE(answer.starts_with("ok: ")) << answer;
+  const std::string sep = fs::path::preferred_separator == '/' ? "/" : "\\";
+  EXPECT_EQ(json::parse(answer.substr(4))["config_path"],
+            path_to_utf8(root_) + sep + "Grüße мир" + sep + "Quorvel" + sep + "config.json");
+  EXPECT_EQ(invoke("save_config", json{{"config", json::parse(default_config_json)}}), "ok: null");
+  EXPECT_TRUE(fs::is_regular_file(roaming / "Quorvel" / "config.json"));
+  EXPECT_EQ(invoke("load_config"), std::string("ok: ") + default_config_json);
+}
+
 TEST_F(InvokeDispatchTest, SavedConfigIsLoadedBack) {
   json config = json::parse(default_config_json);
   config["hotkey"] = "F9";
