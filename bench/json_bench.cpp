@@ -17,6 +17,7 @@
 
 #include "tq/api/app_config.hpp"
 #include "tq/api/dict_records.hpp"
+#include "tq/api/json/value.hpp"
 #include "tq/api/runtime_records.hpp"
 
 namespace {
@@ -137,8 +138,31 @@ void BM_StatusParse(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusParse);
 
+// The dictionary as the page sends it to "save_user_dictionary": the request text read into a
+// value, then the value decoded into the record; and the same text read by nlohmann for scale.
+const std::string& dictionary_request_text() {
+  static const std::string text = R"({"cmd":"save_user_dictionary","args":{"dict":)" + big_dictionary().to_json() + "}}";
+  return text;
+}
+
+void BM_DictionaryRequestRead(benchmark::State& state) {
+  for (auto _ : state) {
+    auto document = tq::api::json::Document::parse(dictionary_request_text());
+    benchmark::DoNotOptimize(document);
+  }
+  set_bytes(state, dictionary_request_text().size());
+}
+BENCHMARK(BM_DictionaryRequestRead)->Unit(benchmark::kMillisecond);
+
+void BM_DictionaryRequestRead_nlohmann(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(dictionary_request_text()));
+  set_bytes(state, dictionary_request_text().size());
+}
+BENCHMARK(BM_DictionaryRequestRead_nlohmann)->Unit(benchmark::kMillisecond);
+
 void BM_DictionaryDecodeValue(benchmark::State& state) {
-  const nlohmann::json value = nlohmann::json::parse(big_dictionary().to_json());
+  const auto document = tq::api::json::Document::parse(dictionary_request_text());
+  const auto value = *document->root().find("args")->find("dict");
   for (auto _ : state) benchmark::DoNotOptimize(UserDictFile::from_json(value));
 }
 BENCHMARK(BM_DictionaryDecodeValue)->Unit(benchmark::kMillisecond);

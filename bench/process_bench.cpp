@@ -1,5 +1,6 @@
-// The running-process walk, on the machine as it is and with 1,000 extra sleeping processes,
-// and the bootstrap reply through the command table.
+// The running-process walk, on the machine as it is and with 1,000 extra sleeping processes;
+// the bootstrap reply through the command table; and "save_user_dictionary" of 100,000 entries as
+// the window hands it over: the page's message text read, dispatched, encoded and written to disk.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/invoke_dispatch.hpp"
+#include "ipc_message.hpp"
 #include "process_list.hpp"
 
 namespace {
@@ -78,8 +80,8 @@ void BM_ProcessWalkWith1000Sleepers(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessWalkWith1000Sleepers)->Unit(benchmark::kMillisecond);
 
-tq::webview::InvokeRequest request(const std::string& name, nlohmann::json args, std::string& reply) {
-  return {name, std::move(args),
+tq::webview::InvokeRequest request(const std::string& name, const nlohmann::json& args, std::string& reply) {
+  return {name, *tq::api::json::Document::parse(args.dump()),
           tq::webview::InvokeResponder([&reply](tq::webview::InvokeReply r) { reply = std::move(r.body); })};
 }
 
@@ -107,6 +109,40 @@ void BM_BootstrapStateDispatch(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_BootstrapStateDispatch)->Unit(benchmark::kMicrosecond);
+
+// The message as the page's bridge posts it: {"cmd":..., "args":{"dict":{"entries":[...],"excluded":[...]}}}.
+void BM_SaveDictionaryFromTheWindow(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("tq-process-bench-" + std::to_string(getpid()));
+  fs::create_directories(root);
+  setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+  std::string message = R"({"cmd":"save_user_dictionary","args":{"dict":{"entries":[)";
+  for (int i = 0; i < 100'000; ++i) {
+    if (i != 0) message += ',';
+    const std::string n = std::to_string(i);
+    message += R"({"from":"privet)" + n + R"(","to":"привет)" + n + R"("})";
+  }
+  message += R"(],"excluded":["term"]}}})";
+  const tq::pro::LaunchOptions options;
+  std::string reply;
+  for (auto _ : state) {
+    auto parsed = tq::webview::parse_ipc_message(message);
+    if (!parsed) {
+      state.SkipWithError(parsed.error().c_str());
+      break;
+    }
+    tq::pro::invoke_dispatch(
+        {std::move(parsed->name), std::move(parsed->payload),
+         tq::webview::InvokeResponder([&reply](tq::webview::InvokeReply r) { reply = std::move(r.body); })},
+        options);
+    if (reply != "null") {
+      state.SkipWithError(reply.c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
+  fs::remove_all(root);
+}
+BENCHMARK(BM_SaveDictionaryFromTheWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

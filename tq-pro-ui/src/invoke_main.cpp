@@ -41,9 +41,16 @@ int main() {
     }
   }
 
+  // nlohmann names what is wrong with a text typed by hand; the command layer reads the arguments
+  // from their text, as it reads the window's requests.
+  auto payload = tq::api::json::Document::parse(arguments.dump());
+  if (!payload) {
+    std::cerr << "tq-invoke: ARGS_JSON cannot be passed on\n";
+    return 2;
+  }
   std::optional<tq::webview::InvokeReply> reply;
   tq::webview::InvokeRequest request{
-      name, std::move(arguments),
+      name, std::move(*payload),
       tq::webview::InvokeResponder([&reply](tq::webview::InvokeReply r) { reply = std::move(r); })};
   // A run of its own has no start-up switches.
   const tq::pro::LaunchOptions options;

@@ -34,6 +34,13 @@ constexpr const char* default_config_json =
     R"("dictionary_picker_hotkey":"Ctrl+Alt+K","wordforms_picker_hotkey":"Ctrl+Alt+W","silent_start":true,)"
     R"("trigger_settle_ms":15})";
 
+// A request payload: an nlohmann value goes through its text, as the bridge sends it.
+struct Payload {
+  Payload(const json& value) : payload(*tq::api::json::Document::parse(value.dump())) {}
+  Payload(webview::RawBytes bytes) : payload(std::move(bytes)) {}
+  webview::InvokePayload payload;
+};
+
 constexpr const char* unresolved = "error: Config error: Unable to resolve a config directory";
 
 std::string read_file(const fs::path& path) { return tq_test::file_text(path).value_or(""); }
@@ -46,11 +53,11 @@ class InvokeDispatchTest : public ::testing::Test {
   fs::path shared() const { return root_ / "Quorvel"; }
 
   // "ok: " or "error: " and the body; "unhandled" when the dispatcher released the request.
-  static std::string invoke(const std::string& name, webview::InvokePayload payload = json::object(),
+  static std::string invoke(const std::string& name, Payload payload = json::object(),
                             const LaunchOptions& options = {}) {
     auto replies = std::make_shared<std::vector<webview::InvokeReply>>();
     webview::InvokeResponder responder([replies](webview::InvokeReply reply) { replies->push_back(reply); });
-    const bool handled = invoke_dispatch({name, std::move(payload), responder}, options);
+    const bool handled = invoke_dispatch({name, std::move(payload.payload), responder}, options);
     if (!handled) return replies->empty() ? "unhandled" : "unhandled but answered";
     if (replies->size() != 1) return "answered " + std::to_string(replies->size()) + " times";
     return (replies->front().ok ? "ok: " : "error: ") + replies->front().body;
@@ -201,7 +208,7 @@ TEST_F(InvokeDispatchTest, ArgumentFailuresWriteNothing) {
   no_mode.erase("mode");
   const struct {
     const char* name;
-    webview::InvokePayload payload;
+    Payload payload;
     const char* expected;
   } cases[] = {
       {"save_config", json::object(),
@@ -276,7 +283,7 @@ TEST_F(InvokeDispatchTest, FoldersInPlaceOfFiles) {
   }
   const struct {
     const char* name;
-    webview::InvokePayload payload;
+    Payload payload;
     std::string expected;
   } cases[] = {
       {"load_config", json::object(), "error: IO error: " + is_a_folder},
@@ -299,7 +306,7 @@ TEST_F(InvokeDispatchTest, UnresolvableFolder) {
   tq_test::set_env("STROVAN_DISABLE_TELEMETRY", std::nullopt);
   const struct {
     const char* name;
-    webview::InvokePayload payload;
+    Payload payload;
     std::string expected;
   } cases[] = {
       {"load_config", json::object(), unresolved},

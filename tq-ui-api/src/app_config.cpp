@@ -1,7 +1,5 @@
 #include "tq/api/app_config.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "record_schemas.hpp"
 #include "tq/platform/ui_language.hpp"
 
@@ -68,7 +66,7 @@ AppConfig AppConfig::make_default() {
   return c;
 }
 
-std::expected<AppConfig, std::string> AppConfig::from_json(const nlohmann::json& value) {
+std::expected<AppConfig, std::string> AppConfig::from_json(json::Value value) {
   return json::decode_value<AppConfig>(value);
 }
 

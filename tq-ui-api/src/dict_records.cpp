@@ -1,12 +1,10 @@
 #include "tq/api/dict_records.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "record_schemas.hpp"
 
 namespace tq::api {
 
-std::expected<UserDictFile, std::string> UserDictFile::from_json(const nlohmann::json& value) {
+std::expected<UserDictFile, std::string> UserDictFile::from_json(json::Value value) {
   return json::decode_value<UserDictFile>(value);
 }
 

@@ -11,10 +11,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tq/api/json/value.hpp"
+
 namespace tq::api {
 namespace {
 
 using nlohmann::json;
+
+// The command form, read from the text of an nlohmann value as the bridge would send it.
+std::expected<AppConfig, std::string> decode_config(const json& value) {
+  const auto document = tq::api::json::Document::parse(value.dump());
+  if (!document) return std::unexpected("not JSON");
+  return AppConfig::from_json(document->root());
+}
 
 constexpr std::string_view kRequired =
     R"("mode":"Both","hotkey":"Pause","confidence_threshold":0.1,"exclusion_list":[],)"
@@ -357,8 +366,8 @@ TEST(AppConfigValue, MessagesCarryNoPosition) {
        "unknown variant `english`, expected one of `English`, `Russian`, `Hebrew`, `German`"},
       {"threshold string", with("confidence_threshold", "0.1"), R"(invalid type: string "0.1", expected f32)"},
       {"threshold 1e39", with("confidence_threshold", 1e39), "invalid value: floating point `1e39`, expected f32"},
-      {"threshold inf", with("confidence_threshold", std::numeric_limits<double>::infinity()),
-       "invalid value: floating point `inf`, expected f32"},
+      // A request text has no infinity ("1e400" is no JSON number); the far side of the range is the edge.
+      {"threshold -3.5e38", with("confidence_threshold", -3.5e38), "invalid value: floating point `-3.5e38`, expected f32"},
       {"buffer_size 64.0", with("buffer_size", 64.0), "invalid type: floating point `64.0`, expected u64"},
       {"buffer_size -1", with("buffer_size", -1), "invalid value: integer `-1`, expected u64"},
       {"buffer_size true", with("buffer_size", true), "invalid type: boolean `true`, expected u64"},
@@ -375,14 +384,14 @@ TEST(AppConfigValue, MessagesCarryNoPosition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto config = AppConfig::from_json(c.value);
+    auto config = decode_config(c.value);
     ASSERT_FALSE(config);
     EXPECT_EQ(config.error(), c.message);
   }
 }
 
 TEST(AppConfigValue, DecodesWithTheFileDefaultsAndNoMigration) {
-  auto config = AppConfig::from_json(required_value());
+  auto config = decode_config(required_value());
   ASSERT_TRUE(config) << config.error();
   EXPECT_EQ(*config, AppConfig::make_default());
 
@@ -395,7 +404,7 @@ TEST(AppConfigValue, DecodesWithTheFileDefaultsAndNoMigration) {
   value["buffer_size"] = 0;
   value["trigger_settle_ms"] = 4294967295ULL;
   value["hotkey"] = "";
-  config = AppConfig::from_json(value);
+  config = decode_config(value);
   ASSERT_TRUE(config) << config.error();
   EXPECT_EQ(config->mode, SwitchMode::Auto);
   EXPECT_EQ(config->translit_languages, (std::vector<Lang>{Lang::Russian, Lang::Hebrew}));
@@ -405,19 +414,19 @@ TEST(AppConfigValue, DecodesWithTheFileDefaultsAndNoMigration) {
   EXPECT_EQ(config->hotkey, "");
   EXPECT_NE(config->to_json().find(R"("confidence_threshold":1.0,)"), std::string::npos);
 
-  config = AppConfig::from_json(with("translit_languages", json::array()));
+  config = decode_config(with("translit_languages", json::array()));
   ASSERT_TRUE(config);
   EXPECT_TRUE(config->translit_languages.empty());
 
-  config = AppConfig::from_json(with("confidence_threshold", json::parse("-0.0")));
+  config = decode_config(with("confidence_threshold", json::parse("-0.0")));
   ASSERT_TRUE(config);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(config->confidence_threshold), std::bit_cast<std::uint32_t>(-0.0F));
 
-  config = AppConfig::from_json(with("confidence_threshold", 0.35));
+  config = decode_config(with("confidence_threshold", 0.35));
   ASSERT_TRUE(config);
   EXPECT_NE(config->to_json().find(R"("confidence_threshold":0.35,)"), std::string::npos);
 
-  config = AppConfig::from_json(json::parse(array_of(8)));
+  config = decode_config(json::parse(array_of(8)));
   ASSERT_TRUE(config) << config.error();
   EXPECT_EQ(config->buffer_size, 8U);
   EXPECT_EQ(config->suggestions_max_items, 5U);
@@ -438,7 +447,7 @@ TEST(AppConfigValue, ReplyIsCompactInFieldOrder) {
             R"("ui_language":"Russian","smart_capitalize":true,"fix_icaps":true,"spellcheck_accepted_words":[],)"
             R"("dictionary_picker_hotkey":"Ctrl+Alt+K","wordforms_picker_hotkey":"Ctrl+Alt+W","silent_start":true,)"
             R"("trigger_settle_ms":15})");
-  EXPECT_EQ(AppConfig::from_json(json::parse(config.to_json())), config);
+  EXPECT_EQ(decode_config(json::parse(config.to_json())), config);
 }
 
 }  // namespace

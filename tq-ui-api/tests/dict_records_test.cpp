@@ -4,10 +4,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tq/api/json/value.hpp"
+
 namespace tq::api {
 namespace {
 
 using nlohmann::json;
+
+// The command form, read from the text of an nlohmann value as the bridge would send it.
+std::expected<UserDictFile, std::string> decode_dict(const json& value) {
+  const auto document = tq::api::json::Document::parse(value.dump());
+  if (!document) return std::unexpected("not JSON");
+  return UserDictFile::from_json(document->root());
+}
 
 TEST(UserDictFile, FileLayoutKeepsNonAsciiAndEscapesControlCharacters) {
   const UserDictFile dict{{{"привет", "שלום"}, {"", ""}, {"", ""}}, {"a\tb", "\x01", "q\"\\"}};
@@ -118,14 +127,14 @@ TEST(UserDictFile, ValueMessagesCarryNoPosition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    auto dict = UserDictFile::from_json(json::parse(c.value));
+    auto dict = decode_dict(json::parse(c.value));
     ASSERT_FALSE(dict);
     EXPECT_EQ(dict.error(), c.message);
   }
 }
 
 TEST(UserDictFile, ValueDecodesEntriesInEitherForm) {
-  auto dict = UserDictFile::from_json(
+  auto dict = decode_dict(
       json::parse(R"({"entries":[["a","b"],{"to":"d","from":"c","x":[{}]}],"excluded":["", ""],"other":null})"));
   ASSERT_TRUE(dict) << dict.error();
   EXPECT_EQ(*dict, (UserDictFile{{{"a", "b"}, {"c", "d"}}, {"", ""}}));

@@ -7,15 +7,22 @@ namespace {
 using tq::webview::parse_ipc_message;
 using tq::webview::RawBytes;
 
+using tq::api::json::Document;
+
 TEST(IpcMessage, CarriesTheNameAndTheArgumentsOrTheRawBytes) {
-  auto json = parse_ipc_message(R"({"cmd":"save_config","args":{"config":{"mode":"Auto"}}})");
+  auto json = parse_ipc_message(R"({"cmd":"save_config","args":{"config":{"mode":"Auto"}},"zz":1})");
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ(json->name, "save_config");
-  EXPECT_EQ(std::get<nlohmann::json>(json->payload), nlohmann::json::parse(R"({"config":{"mode":"Auto"}})"));
+  const auto args = std::get<Document>(json->payload).root();
+  ASSERT_TRUE(args.is_object());
+  EXPECT_EQ(args.size(), 1U);
+  EXPECT_EQ(args.find("config")->find("mode")->string(), "Auto");
 
   auto none = parse_ipc_message(R"({"cmd":"pause_runtime"})");
   ASSERT_TRUE(none.has_value());
-  EXPECT_EQ(std::get<nlohmann::json>(none->payload), nlohmann::json::object());
+  const auto empty = std::get<Document>(none->payload).root();
+  EXPECT_TRUE(empty.is_object());
+  EXPECT_EQ(empty.size(), 0U);
 
   auto bytes = parse_ipc_message(R"({"cmd":"x","bytes":[0,1,255]})");
   ASSERT_TRUE(bytes.has_value());
@@ -24,7 +31,8 @@ TEST(IpcMessage, CarriesTheNameAndTheArgumentsOrTheRawBytes) {
 
 TEST(IpcMessage, MalformedMessagesAreRefused) {
   for (const char* text : {"", "[]", "{}", R"({"cmd":1})", R"({"cmd":"x","bytes":[256]})",
-                           R"({"cmd":"x","bytes":[-1]})", R"({"cmd":"x","bytes":"AAE="})", "{\"cmd\":\"x\""}) {
+                           R"({"cmd":"x","bytes":[-1]})", R"({"cmd":"x","bytes":[-0]})", R"({"cmd":"x","bytes":[1.0]})",
+                           R"({"cmd":"x","bytes":"AAE="})", "{\"cmd\":\"x\"", R"({"cmd":"x"} x)"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(parse_ipc_message(text).has_value());
   }

@@ -14,10 +14,10 @@ std::string invalid_args_text(std::string_view command, std::string_view key, st
   return text;
 }
 
-std::expected<std::reference_wrapper<const nlohmann::json>, std::string> find_argument(
+std::expected<api::json::Value, std::string> find_argument(
     const webview::InvokePayload& payload, std::string_view command, std::string_view key) {
-  const auto* value = std::get_if<nlohmann::json>(&payload);
-  if (!value) {
+  const auto* document = std::get_if<api::json::Document>(&payload);
+  if (!document) {
     std::string detail = "command ";
     detail += command;
     detail += " expected a value for key ";
@@ -26,9 +26,7 @@ std::expected<std::reference_wrapper<const nlohmann::json>, std::string> find_ar
     return std::unexpected(invalid_args_text(command, key, detail));
   }
   // Arguments that are not an object hold no key at all.
-  if (value->is_object()) {
-    if (const auto it = value->find(key); it != value->end()) return std::cref(*it);
-  }
+  if (const auto value = document->root().find(key)) return *value;
   std::string detail = "command ";
   detail += command;
   detail += " missing required key ";

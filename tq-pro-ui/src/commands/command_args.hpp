@@ -2,11 +2,8 @@
 // Looking up a command's one argument in the page's payload, with the texts the page gets
 // when it is missing or cannot be decoded.
 #include <expected>
-#include <functional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "tq/webview/invoke_request.hpp"
 
@@ -17,7 +14,7 @@ namespace tq::pro {
                                             std::string_view detail);
 
 // The value under key; otherwise the whole invalid-args text (missing key, raw-bytes payload).
-[[nodiscard]] std::expected<std::reference_wrapper<const nlohmann::json>, std::string> find_argument(
+[[nodiscard]] std::expected<api::json::Value, std::string> find_argument(
     const webview::InvokePayload& payload, std::string_view command, std::string_view key);
 
 }  // namespace tq::pro

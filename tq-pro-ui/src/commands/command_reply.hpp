@@ -78,7 +78,7 @@ void run_with_argument(const webview::InvokeRequest& request, std::string_view c
     request.responder.reject(argument.error());
     return;
   }
-  const auto value = std::invoke(Decode, argument->get());
+  const auto value = std::invoke(Decode, *argument);
   if (!value) {
     request.responder.reject(invalid_args_text(command, key, value.error()));
     return;

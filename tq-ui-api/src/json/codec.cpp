@@ -10,7 +10,6 @@ namespace tq::api::json {
 namespace {
 
 using Kind = Number::Kind;
-using value_t = nlohmann::json::value_t;
 
 constexpr std::string_view kU64 = "u64";
 constexpr std::string_view kU32 = "u32";
@@ -20,30 +19,6 @@ constexpr std::string_view kF32 = "f32";
 constexpr double kF32Overflow = 0x1.ffffffp+127;
 
 bool starts_number(int c) { return c == '-' || (c >= '0' && c <= '9'); }
-
-// The number's kind as nlohmann keeps it: integers from a parse are unsigned when not negative.
-Number number_of(const nlohmann::json& v) {
-  Number n;
-  switch (v.type()) {
-    case value_t::number_unsigned:
-      n.unsigned_value = v.get<std::uint64_t>();
-      break;
-    case value_t::number_integer: {
-      const auto value = v.get<std::int64_t>();
-      if (value >= 0) {
-        n.unsigned_value = static_cast<std::uint64_t>(value);
-      } else {
-        n.kind = Kind::Negative;
-        n.negative_value = value;
-      }
-      break;
-    }
-    default:
-      n.kind = Kind::Float;
-      n.float_value = v.get<double>();
-  }
-  return n;
-}
 
 // The checks shared by both sources, on a number already read; nullopt when accepted.
 std::optional<std::string> to_u64(const Number& n, std::uint64_t& out) {
@@ -93,12 +68,12 @@ bool read_number(TextReader& r, T& out, std::string_view expected, Convert conve
 }
 
 template <typename T, typename Convert>
-bool read_number(const nlohmann::json& v, T& out, std::string& error, std::string_view expected, Convert convert) {
+bool read_number(Value v, T& out, std::string& error, std::string_view expected, Convert convert) {
   if (!v.is_number()) {
     error = invalid_type(describe(v), expected);
     return false;
   }
-  if (auto message = convert(number_of(v), out)) {
+  if (auto message = convert(v.number(), out)) {
     error = std::move(*message);
     return false;
   }
@@ -107,18 +82,16 @@ bool read_number(const nlohmann::json& v, T& out, std::string& error, std::strin
 
 }  // namespace
 
-std::string describe(const nlohmann::json& value) {
-  switch (value.type()) {
-    case value_t::null:
-    case value_t::discarded: return describe_null();
-    case value_t::boolean: return describe_bool(value.get<bool>());
-    case value_t::number_integer:
-    case value_t::number_unsigned:
-    case value_t::number_float: return number_of(value).description();
-    case value_t::string: return describe_string(value.get_ref<const std::string&>());
-    case value_t::array: return describe_sequence();
-    case value_t::object: return describe_map();
-    case value_t::binary: return "byte array";
+std::string describe(Value value) {
+  switch (value.kind()) {
+    case ValueKind::Null: return describe_null();
+    case ValueKind::Boolean: return describe_bool(value.boolean());
+    case ValueKind::Unsigned:
+    case ValueKind::Signed:
+    case ValueKind::Float: return value.number().description();
+    case ValueKind::String: return describe_string(value.string());
+    case ValueKind::Array: return describe_sequence();
+    case ValueKind::Object: return describe_map();
   }
   return describe_null();
 }
@@ -135,12 +108,12 @@ bool Codec<std::string>::read(TextReader& r, std::string& out) {
   return true;
 }
 
-bool Codec<std::string>::read(const nlohmann::json& v, std::string& out, std::string& error) {
+bool Codec<std::string>::read(Value v, std::string& out, std::string& error) {
   if (!v.is_string()) {
     error = invalid_type(describe(v), "a string");
     return false;
   }
-  out = v.get_ref<const std::string&>();
+  out.assign(v.string());
   return true;
 }
 
@@ -154,27 +127,27 @@ bool Codec<bool>::read(TextReader& r, bool& out) {
   return c == TextReader::kEnd ? r.fail_peeked(Syntax::EofWhileParsingValue) : r.fail_invalid_type("a boolean");
 }
 
-bool Codec<bool>::read(const nlohmann::json& v, bool& out, std::string& error) {
+bool Codec<bool>::read(Value v, bool& out, std::string& error) {
   if (!v.is_boolean()) {
     error = invalid_type(describe(v), "a boolean");
     return false;
   }
-  out = v.get<bool>();
+  out = v.boolean();
   return true;
 }
 
 bool Codec<std::uint64_t>::read(TextReader& r, std::uint64_t& out) { return read_number(r, out, kU64, to_u64); }
-bool Codec<std::uint64_t>::read(const nlohmann::json& v, std::uint64_t& out, std::string& error) {
+bool Codec<std::uint64_t>::read(Value v, std::uint64_t& out, std::string& error) {
   return read_number(v, out, error, kU64, to_u64);
 }
 
 bool Codec<std::uint32_t>::read(TextReader& r, std::uint32_t& out) { return read_number(r, out, kU32, to_u32); }
-bool Codec<std::uint32_t>::read(const nlohmann::json& v, std::uint32_t& out, std::string& error) {
+bool Codec<std::uint32_t>::read(Value v, std::uint32_t& out, std::string& error) {
   return read_number(v, out, error, kU32, to_u32);
 }
 
 bool Codec<float>::read(TextReader& r, float& out) { return read_number(r, out, kF32, to_f32); }
-bool Codec<float>::read(const nlohmann::json& v, float& out, std::string& error) {
+bool Codec<float>::read(Value v, float& out, std::string& error) {
   return read_number(v, out, error, kF32, to_f32);
 }
 

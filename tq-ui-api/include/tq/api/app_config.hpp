@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "tq/api/json/utf8.hpp"
+
+namespace tq::api::json {
+class Value;
+}
 
 namespace tq::api {
 
@@ -54,7 +56,7 @@ struct AppConfig {
   // Every field at its default, the six required ones included; asks the system language once.
   [[nodiscard]] static AppConfig make_default();
   // Command-argument form: messages carry no position.
-  [[nodiscard]] static std::expected<AppConfig, std::string> from_json(const nlohmann::json& value);
+  [[nodiscard]] static std::expected<AppConfig, std::string> from_json(json::Value value);
   // Compact reply text.
   [[nodiscard]] std::string to_json() const;
 

@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "tq/api/json/utf8.hpp"
+
+namespace tq::api::json {
+class Value;
+}
 
 namespace tq::api {
 
@@ -23,7 +25,7 @@ struct UserDictFile {
   std::vector<std::string> excluded;
 
   // Command-argument form: messages carry no position.
-  [[nodiscard]] static std::expected<UserDictFile, std::string> from_json(const nlohmann::json& value);
+  [[nodiscard]] static std::expected<UserDictFile, std::string> from_json(json::Value value);
   // Compact reply text.
   [[nodiscard]] std::string to_json() const;
 

@@ -8,13 +8,13 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "tq/api/json/value.hpp"
 
 namespace tq::webview {
 
 // The page's arguments: normally a JSON value; an ArrayBuffer or typed array arrives as raw bytes.
 using RawBytes = std::vector<std::uint8_t>;
-using InvokePayload = std::variant<nlohmann::json, RawBytes>;
+using InvokePayload = std::variant<api::json::Document, RawBytes>;
 
 // What the page receives: a resolved value (JSON text) or a rejection (a plain string).
 struct InvokeReply {

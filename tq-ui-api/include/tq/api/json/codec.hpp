@@ -1,6 +1,6 @@
 #pragma once
 // One codec per value type: how it is read from JSON text (positions kept by the TextReader),
-// how it is read from an nlohmann value (no position; the message goes to `error`), how it is
+// how it is read from a parsed request value (no position; the message goes to `error`), how it is
 // written, and about how many bytes its text takes (size_hint: exact for strings without escapes,
 // the widest form for numbers), so the writer's buffer is sized once. Records get theirs from
 // their field tables (record.hpp).
@@ -13,16 +13,15 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "tq/api/json/messages.hpp"
 #include "tq/api/json/text_reader.hpp"
+#include "tq/api/json/value.hpp"
 #include "tq/api/json/writer.hpp"
 
 namespace tq::api::json {
 
-// How a message names an nlohmann value ("null", "integer `5`", "map", ...).
-[[nodiscard]] std::string describe(const nlohmann::json& value);
+// How a message names a value ("null", "integer `5`", "map", ...).
+[[nodiscard]] std::string describe(Value value);
 
 template <typename T, typename = void>
 struct Codec;
@@ -30,7 +29,7 @@ struct Codec;
 template <>
 struct Codec<std::string> {
   static bool read(TextReader& r, std::string& out);
-  static bool read(const nlohmann::json& v, std::string& out, std::string& error);
+  static bool read(Value v, std::string& out, std::string& error);
   static void write(Writer& w, const std::string& value) { w.string(value); }
   static std::size_t size_hint(const std::string& value, Writer::Layout, int) { return value.size() + 2; }
 };
@@ -38,7 +37,7 @@ struct Codec<std::string> {
 template <>
 struct Codec<bool> {
   static bool read(TextReader& r, bool& out);
-  static bool read(const nlohmann::json& v, bool& out, std::string& error);
+  static bool read(Value v, bool& out, std::string& error);
   static void write(Writer& w, bool value) { w.boolean(value); }
   static std::size_t size_hint(bool, Writer::Layout, int) { return 5; }
 };
@@ -47,7 +46,7 @@ struct Codec<bool> {
 template <>
 struct Codec<std::uint64_t> {
   static bool read(TextReader& r, std::uint64_t& out);
-  static bool read(const nlohmann::json& v, std::uint64_t& out, std::string& error);
+  static bool read(Value v, std::uint64_t& out, std::string& error);
   static void write(Writer& w, std::uint64_t value) { w.unsigned_integer(value); }
   static std::size_t size_hint(std::uint64_t, Writer::Layout, int) { return 20; }
 };
@@ -55,7 +54,7 @@ struct Codec<std::uint64_t> {
 template <>
 struct Codec<std::uint32_t> {
   static bool read(TextReader& r, std::uint32_t& out);
-  static bool read(const nlohmann::json& v, std::uint32_t& out, std::string& error);
+  static bool read(Value v, std::uint32_t& out, std::string& error);
   static void write(Writer& w, std::uint32_t value) { w.unsigned_integer(value); }
   static std::size_t size_hint(std::uint32_t, Writer::Layout, int) { return 10; }
 };
@@ -66,7 +65,7 @@ struct Codec<std::uint32_t> {
 template <>
 struct Codec<float> {
   static bool read(TextReader& r, float& out);
-  static bool read(const nlohmann::json& v, float& out, std::string& error);
+  static bool read(Value v, float& out, std::string& error);
   static void write(Writer& w, float value) { w.f32(value); }
   static std::size_t size_hint(float, Writer::Layout, int) { return 15; }
 };
@@ -99,15 +98,14 @@ struct Codec<std::vector<T>> {
     return true;
   }
 
-  static bool read(const nlohmann::json& v, std::vector<T>& out, std::string& error) {
+  static bool read(Value v, std::vector<T>& out, std::string& error) {
     if (!v.is_array()) {
       error = invalid_type(describe(v), "a sequence");
       return false;
     }
-    const auto& items = v.get_ref<const nlohmann::json::array_t&>();
     out.clear();
-    out.reserve(items.size());
-    for (const auto& item : items) {
+    out.reserve(v.size());
+    for (const Value item : v.items()) {
       if (!Codec<T>::read(item, out.emplace_back(), error)) return false;
     }
     return true;
@@ -142,7 +140,7 @@ struct Codec<std::optional<T>> {
     return Codec<T>::read(r, out.emplace());
   }
 
-  static bool read(const nlohmann::json& v, std::optional<T>& out, std::string& error) {
+  static bool read(Value v, std::optional<T>& out, std::string& error) {
     if (v.is_null()) {
       out.reset();
       return true;
@@ -217,9 +215,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return r.fail_here(c == TextReader::kEnd ? Syntax::EofWhileParsingObject : Syntax::ExpectedValue);
   }
 
-  static bool read(const nlohmann::json& v, E& out, std::string& error) {
+  static bool read(Value v, E& out, std::string& error) {
     if (v.is_string()) {
-      const auto& name = v.get_ref<const std::string&>();
+      const std::string_view name = v.string();
       if (match(name, out)) return true;
       error = unknown_variant(name, names);
       return false;
@@ -228,12 +226,11 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
       error = invalid_type(describe(v), "string or map");
       return false;
     }
-    const auto& members = v.get_ref<const nlohmann::json::object_t&>();
-    if (members.size() != 1) {
+    if (v.size() != 1) {
       error = invalid_value(describe_map(), "map with a single key");
       return false;
     }
-    const auto& [name, unit] = *members.begin();
+    const auto [name, unit] = *v.members().begin();
     if (!match(name, out)) {
       error = unknown_variant(name, names);
       return false;

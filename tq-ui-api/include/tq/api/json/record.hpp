@@ -4,7 +4,7 @@
 //     static constexpr std::string_view name = "R";
 //     static constexpr auto fields = std::tuple{required("a", &R::a), defaulted("b", &R::b, make_b), ...};
 //   };
-// and then reads from text (object or array form, positions kept), reads from an nlohmann value
+// and then reads from text (object or array form, positions kept), reads from a request value
 // (no position; object members come in ascending key order), and writes compact or indented text,
 // all from that one table.
 #include <array>
@@ -92,7 +92,7 @@ struct Codec<R> {
     return Codec<TypeOf<I>>::read(r, record.*field<I>().member);
   }
   template <std::size_t I>
-  static bool read_value_field(const nlohmann::json& v, R& record, std::string& error) {
+  static bool read_value_field(Value v, R& record, std::string& error) {
     return Codec<TypeOf<I>>::read(v, record.*field<I>().member, error);
   }
   // Fills an absent field; false when it is required.
@@ -117,9 +117,9 @@ struct Codec<R> {
     }(std::make_index_sequence<kCount>{});
     return table[i](r, record);
   }
-  static bool read_value_at(std::size_t i, const nlohmann::json& v, R& record, std::string& error) {
+  static bool read_value_at(std::size_t i, Value v, R& record, std::string& error) {
     static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
-      return std::array<bool (*)(const nlohmann::json&, R&, std::string&), kCount>{&read_value_field<I>...};
+      return std::array<bool (*)(Value, R&, std::string&), kCount>{&read_value_field<I>...};
     }(std::make_index_sequence<kCount>{});
     return table[i](v, record, error);
   }
@@ -207,12 +207,12 @@ struct Codec<R> {
     return r.fail_peeked(c == TextReader::kEnd ? Syntax::EofWhileParsingList : Syntax::TrailingCharacters);
   }
 
-  // ---- nlohmann value ----
+  // ---- request value ----
 
-  static bool read(const nlohmann::json& v, R& record, std::string& error) {
+  static bool read(Value v, R& record, std::string& error) {
     if (v.is_object()) {
       std::uint64_t seen = 0;
-      for (const auto& [key, value] : v.get_ref<const nlohmann::json::object_t&>()) {
+      for (const auto [key, value] : v.members()) {
         const int index = index_of(key);
         if (index < 0) continue;
         const std::uint64_t bit = std::uint64_t{1} << index;
@@ -229,17 +229,19 @@ struct Codec<R> {
       return false;
     }
     if (v.is_array()) {
-      const auto& items = v.get_ref<const nlohmann::json::array_t&>();
+      auto item = v.items().begin();
+      const std::size_t size = v.size();
       for (std::size_t i = 0; i < kCount; ++i) {
-        if (i < items.size()) {
-          if (!read_value_at(i, items[i], record, error)) return false;
+        if (i < size) {
+          if (!read_value_at(i, *item, record, error)) return false;
+          ++item;
         } else if (!fill_absent_at(i, record, true)) {
           error = invalid_length(i, array_text());
           return false;
         }
       }
-      if (items.size() <= kCount) return true;
-      error = invalid_length(items.size(), "fewer elements in array");
+      if (size <= kCount) return true;
+      error = invalid_length(size, "fewer elements in array");
       return false;
     }
     error = invalid_type(describe(v), expected_text());
@@ -284,9 +286,9 @@ std::expected<R, std::string> parse_text(std::string_view text, Utf8Text utf8 = 
   return std::unexpected(reader.message());
 }
 
-// A record, or any other value a codec reads, from an nlohmann value (the message has no position).
+// A record, or any other value a codec reads, from a request value (the message has no position).
 template <typename R>
-std::expected<R, std::string> decode_value(const nlohmann::json& value) {
+std::expected<R, std::string> decode_value(Value value) {
   R record{};
   std::string error;
   if (Codec<R>::read(value, record, error)) return record;

@@ -66,6 +66,8 @@ class TextReader {
     return peek();
   }
   void eat() { ++cur_; }
+  // Where reading has got to.
+  [[nodiscard]] const char* position() const { return cur_; }
 
   // After the opening quote. The view points into the text or into a scratch buffer that the
   // next string read reuses.
