@@ -5,6 +5,7 @@
 //   f32_round_trip_sweep [threads]
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

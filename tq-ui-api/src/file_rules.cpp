@@ -16,11 +16,15 @@ bool is_present(const fs::path& path) {
   return fs::exists(fs::status(path, ec));
 }
 
+std::expected<void, IoError> read_whole_file(const fs::path& path, std::string& text) {
+  if (auto read = platform::whole_file_ops::read_all(path, text); !read) return read;
+  if (!json::is_valid_utf8(text)) return std::unexpected(IoError::custom("stream did not contain valid UTF-8"));
+  return {};
+}
+
 std::expected<std::string, IoError> read_whole_file(const fs::path& path) {
-  auto text = platform::whole_file_ops::read_all(path);
-  if (text && !json::is_valid_utf8(*text)) {
-    return std::unexpected(IoError::custom("stream did not contain valid UTF-8"));
-  }
+  std::string text;
+  if (auto read = read_whole_file(path, text); !read) return std::unexpected(std::move(read.error()));
   return text;
 }
 

@@ -60,11 +60,15 @@ TEST_F(FileRulesTest, ReadKeepsEveryValidByteIncludingTheByteOrderMark) {
       "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xEF\xBF\xBF",             // four-byte, U+10FFFF, U+FFFF
       std::string("a\0b", 3),
       std::string(70000, 'a') + "\xC3\xA9",  // crosses the read buffer
+      "1234567\xC2\x80\xDF\xBF",                // the smallest and largest two-byte forms, across a word
   };
+  std::string reused = std::string(100000, 'x');  // a buffer that held a longer text before
   for (const auto& text : cases) {
     SCOPED_TRACE(text.substr(0, 40));
     put_file("f", text);
     EXPECT_EQ(read_whole_file(shared() / "f"), text);
+    ASSERT_TRUE(read_whole_file(shared() / "f", reused));
+    EXPECT_EQ(reused, text);
   }
 }
 
@@ -74,6 +78,7 @@ TEST_F(FileRulesTest, ReadRejectsEveryInvalidUtf8Form) {
       "\xC1\xBF",       "\xE0\x80\xAF",     "\xED\xA0\x80",                 // surrogate
       "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",                              // above U+10FFFF
       "\xF5\x80\x80\x80", "\xE2\x82",         "\xE2\x28\xA1",      "12345678\xFE",
+      "1234567\xDF\xC0",  // a two-byte lead before a byte that continues nothing
   };
   for (const auto& text : cases) {
     SCOPED_TRACE(::testing::PrintToString(text));

@@ -48,6 +48,17 @@ TEST_F(UserDictionaryTest, SaveCreatesTheFolderWritesTheLayoutAndReadsBack) {
     EXPECT_EQ(loaded->entries[i].to, dict.entries[i].to);
   }
   EXPECT_EQ(loaded->excluded, dict.excluded);
+
+  // A smaller dictionary after the larger one: nothing of the longer text is left over, whether
+  // it was last read or last written.
+  const UserDictFile small{{{"a", "b"}}, {}};
+  ASSERT_TRUE(save_user_dictionary(small).has_value());
+  EXPECT_EQ(file_text("dictionary_custom.json"), user_dict_to_pretty_json(small));
+  ASSERT_TRUE(save_user_dictionary(dict).has_value());
+  ASSERT_TRUE(load_user_dictionary().has_value());
+  ASSERT_TRUE(save_user_dictionary(small).has_value());
+  EXPECT_EQ(file_text("dictionary_custom.json"), user_dict_to_pretty_json(small));
+  EXPECT_EQ(load_user_dictionary(), small);
 }
 
 TEST_F(UserDictionaryTest, ReadFailuresCarryTheDictionaryMessages) {

@@ -44,27 +44,30 @@ std::expected<void, IoError> WriteFile::close() {
   return {};
 }
 
-std::expected<std::string, IoError> read_all(const fs::path& path) {
+std::expected<void, IoError> read_all(const fs::path& path, std::string& text) {
   const int raw = open_file(path, O_RDONLY);
   if (raw < 0) return std::unexpected(IoError::last());
   const FileDescriptor owner(raw);
 
-  std::string text;
+  // One byte more than the file holds, so the read that finds the end needs no more room.
   struct stat st {};
-  if (::fstat(raw, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    text.reserve(static_cast<std::size_t>(st.st_size));
-  }
-  char buffer[64 * 1024];
+  std::size_t room = 4096;
+  if (::fstat(raw, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) room = static_cast<std::size_t>(st.st_size) + 1;
+  std::size_t size = 0;
+  text.resize_and_overwrite(room, [](char*, std::size_t n) { return n; });
   for (;;) {
-    const ssize_t n = ::read(raw, buffer, sizeof buffer);
+    if (size == text.size()) text.resize_and_overwrite(size * 2, [](char*, std::size_t n) { return n; });
+    const ssize_t n = ::read(raw, text.data() + size, text.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      text.clear();
       return std::unexpected(IoError::last());
     }
     if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
+    size += static_cast<std::size_t>(n);
   }
-  return text;
+  text.resize(size);
+  return {};
 }
 
 std::expected<fs::path, IoError> resolve_links(const fs::path& path) {

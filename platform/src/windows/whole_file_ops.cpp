@@ -51,21 +51,30 @@ std::expected<void, IoError> WriteFile::close() {
   return {};
 }
 
-std::expected<std::string, IoError> read_all(const fs::path& path) {
+std::expected<void, IoError> read_all(const fs::path& path, std::string& text) {
   const ReadHandle file(CreateFileW(path.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return std::unexpected(IoError::last());
-  std::string text;
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) text.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buffer[64 * 1024];
+  // One byte more than the file holds, so the read that finds the end needs no more room.
+  LARGE_INTEGER length{};
+  std::size_t room = 4096;
+  if (GetFileSizeEx(file.get(), &length) && length.QuadPart > 0) room = static_cast<std::size_t>(length.QuadPart) + 1;
+  std::size_t size = 0;
+  text.resize_and_overwrite(room, [](char*, std::size_t n) { return n; });
   for (;;) {
+    if (size == text.size()) text.resize_and_overwrite(size * 2, [](char*, std::size_t n) { return n; });
+    // ReadFile counts in 32 bits.
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(text.size() - size, DWORD{1} << 30));
     DWORD n = 0;
-    if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return std::unexpected(IoError::last());
+    if (!ReadFile(file.get(), text.data() + size, want, &n, nullptr)) {
+      text.clear();
+      return std::unexpected(IoError::last());
+    }
     if (n == 0) break;
-    text.append(buffer, n);
+    size += n;
   }
-  return text;
+  text.resize(size);
+  return {};
 }
 
 std::expected<fs::path, IoError> resolve_links(const fs::path& path) {

@@ -83,7 +83,10 @@ void append_quoted(std::string& out, std::string_view text) {
   });
 }
 
-Writer::Writer(Layout layout, std::size_t size_hint) : layout_(layout) { grow(std::max<std::size_t>(size_hint, 16)); }
+Writer::Writer(Layout layout, std::size_t size_hint, std::string storage) : out_(std::move(storage)), layout_(layout) {
+  out_.clear();
+  grow(std::max<std::size_t>(size_hint, 16));
+}
 
 // The new room is not cleared: nothing past cur_ is ever read.
 void Writer::grow(std::size_t n) {

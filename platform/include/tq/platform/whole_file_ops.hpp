@@ -40,8 +40,10 @@ class WriteFile {
   Native native_;
 };
 
-// The whole file's bytes, the file opened for reading with read, write and delete shared.
-[[nodiscard]] std::expected<std::string, IoError> read_all(const std::filesystem::path& path);
+// The whole file's bytes into `text`, whose storage is reused: the file is read straight into
+// room sized from its length, with more room only when it grew meanwhile. The file is opened for
+// reading with read, write and delete shared.
+[[nodiscard]] std::expected<void, IoError> read_all(const std::filesystem::path& path, std::string& text);
 
 // The file an in-place write of `path` would write: symbolic links are followed to their end,
 // a link to a missing file yields that file's path (the write creates it), and a path that is

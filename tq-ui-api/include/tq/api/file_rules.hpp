@@ -17,6 +17,9 @@ namespace tq::api {
 // a byte-order mark is kept as part of the text.
 [[nodiscard]] std::expected<std::string, platform::IoError> read_whole_file(
     const std::filesystem::path& path);
+// The same into `text`, whose storage is reused (see the user dictionary).
+[[nodiscard]] std::expected<void, platform::IoError> read_whole_file(const std::filesystem::path& path,
+                                                                     std::string& text);
 
 // Makes the file hold exactly `bytes`: the platform's whole-file write (tq/platform/whole_file.hpp),
 // which replaces the file in one step and writes in place only where a replace cannot be done.

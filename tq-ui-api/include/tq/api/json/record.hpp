@@ -295,9 +295,10 @@ std::expected<R, std::string> decode_value(Value value) {
   return std::unexpected(std::move(error));
 }
 
+// `storage` lends its room to the text (see Writer).
 template <HasSchema R>
-std::expected<std::string, std::string> encode(const R& record, Writer::Layout layout) {
-  Writer writer(layout, Codec<R>::size_hint(record, layout, 0));
+std::expected<std::string, std::string> encode(const R& record, Writer::Layout layout, std::string storage = {}) {
+  Writer writer(layout, Codec<R>::size_hint(record, layout, 0), std::move(storage));
   Codec<R>::write(writer, record);
   if (writer.failed()) return std::unexpected(writer.error());
   return writer.take();

@@ -1,6 +1,8 @@
 #pragma once
 // UTF-8 well-formedness: no overlong forms, no surrogates, nothing above U+10FFFF.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,8 +46,19 @@ enum class Utf8Text { Unchecked, Checked };
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p != end) {
+    // Eight ASCII bytes at once (no byte with its high bit set).
+    std::uint64_t word;
+    if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
+      p += 8;
+      continue;
+    }
     if (*p < 0x80) {
       ++p;
+      continue;
+    }
+    // Two-byte sequences (Latin, Cyrillic, Hebrew letters...) need no table of limits.
+    if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+      p += 2;
       continue;
     }
     const std::size_t length = utf8_sequence_length(p, end);

@@ -20,7 +20,8 @@ class Writer {
  public:
   enum class Layout { Compact, Pretty };
 
-  explicit Writer(Layout layout, std::size_t size_hint = 128);
+  // `storage` lends its room: a caller that writes large texts again and again keeps one buffer.
+  explicit Writer(Layout layout, std::size_t size_hint = 128, std::string storage = {});
 
   void begin_object() { open('{'); }
   void end_object() { close('}'); }
