@@ -31,9 +31,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--stack,1048576")
 
 # Tests run under Wine, in a prefix of the build's own (scripts/test-windows makes it), so ctest
-# works the same from a script or by hand. Debian's 64-bit loader is not on PATH.
+# works the same from a script or by hand. Debian's 64-bit loader is not on PATH. Wine takes the
+# user's interface language from the Linux locale: the tests get English whatever the shell has.
 find_program(TQ_WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 set(TQ_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH "Wine prefix the tests run in")
 if(TQ_WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPREFIX=${TQ_WINE_PREFIX}" WINEDEBUG=-all "${TQ_WINE64}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPREFIX=${TQ_WINE_PREFIX}" WINEDEBUG=-all LC_ALL=C.UTF-8 "${TQ_WINE64}")
 endif()
