@@ -25,7 +25,7 @@ tq::pro::TelemetryEndpoint trusting_test_certificate(const std::string& base_url
 }
 
 std::string heartbeat_line(const std::string& body) {
-  return "POST /v1/heartbeat|accept,content-length,content-type,host|application/json|" + body;
+  return "POST /v1/heartbeat|" + tq_test::client_header_names + "|application/json|" + body;
 }
 
 TEST_F(TelemetrySend, OnlyTwoHundredsRecordTheHeartbeat) {
@@ -101,7 +101,7 @@ TEST_F(TelemetrySend, InstallPingBodyAndIgnoredAnswer) {
   TestServer server(500, 0);
   tq::pro::send_install_ping(trusting_test_certificate(server.base_url()), "id-1", "0.4.1");
   EXPECT_EQ(server.requests(),
-            std::vector<std::string>{"POST /v1/install|accept,content-length,content-type,host|application/json|"
+            std::vector<std::string>{"POST /v1/install|" + tq_test::client_header_names + "|application/json|" +
                                      R"({"install_id":"id-1","version":"0.4.1","os":")" +
                                      tq::pro::build_os_text() +
                                      R"(","locale":"ru_RU.UTF-8","channel":"beta"})"});
@@ -141,7 +141,7 @@ TEST(SpawnDetachedDeathTest, ThreadThatCannotStartEndsTheProcess) {
   EXPECT_EXIT(
       {
         cap_address_space();
-        tq::pro::spawn_detached([] {});
+        tq::pro::spawn_detached("telemetry-ping", [] {});
       },
       ::testing::ExitedWithCode(101), "^failed to spawn thread: Resource temporarily unavailable \\(os error 11\\)\n$");
 }

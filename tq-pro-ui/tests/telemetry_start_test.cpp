@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 constexpr std::int64_t day = 86400;
 constexpr std::int64_t week = 604800;
 
-const std::string heartbeat_prefix = "POST /v1/heartbeat|accept,content-length,content-type,host|application/json|";
-const std::string install_prefix = "POST /v1/install|accept,content-length,content-type,host|application/json|";
+const std::string heartbeat_prefix = "POST /v1/heartbeat|" + tq_test::client_header_names + "|application/json|";
+const std::string install_prefix = "POST /v1/install|" + tq_test::client_header_names + "|application/json|";
 
 std::string heartbeat_line(const std::string& id) {
   return heartbeat_prefix + R"({"install_id":")" + id + R"(","version":"0.4.1"})";

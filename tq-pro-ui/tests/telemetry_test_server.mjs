@@ -1,12 +1,15 @@
 // Loopback HTTPS server for the telemetry tests.
-//   node telemetry_test_server.mjs CERT KEY LOG STATUS DELAY_MS [BODY_DELAY_MS]
+//   node telemetry_test_server.mjs CERT KEY LOG STATUS DELAY_MS [BODY_DELAY_MS [PORT_FILE STOP_FILE]]
 // Listens on 127.0.0.1 at a free port and prints the port on its first output line. Every request
 // is appended to LOG as one line, "METHOD URL|header names, sorted|content type|body", before
 // the answer STATUS is sent DELAY_MS later; its body follows the head BODY_DELAY_MS after that.
+// A test that can neither read the server's output nor signal it (a Windows test under Wine, for
+// which this is a detached Unix process) names PORT_FILE, where the port is written too, and
+// STOP_FILE, whose appearance ends the server; it also ends on its own after two minutes.
 import fs from 'node:fs';
 import https from 'node:https';
 
-const [cert, key, log, status, delay, bodyDelay = '0'] = process.argv.slice(2);
+const [cert, key, log, status, delay, bodyDelay = '0', portFile, stopFile] = process.argv.slice(2);
 
 const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) }, (req, res) => {
   const chunks = [];
@@ -30,6 +33,17 @@ const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFil
 // Clients that give up must not keep the server's socket list busy.
 server.on('tlsClientError', () => {});
 server.listen(0, '127.0.0.1', () => {
-  process.stdout.write(`${server.address().port}\n`);
+  const port = `${server.address().port}\n`;
+  if (portFile) {
+    fs.writeFileSync(`${portFile}.part`, port);
+    fs.renameSync(`${portFile}.part`, portFile);
+  }
+  process.stdout.write(port);
 });
+if (stopFile) {
+  setInterval(() => {
+    if (fs.existsSync(stopFile)) process.exit(0);
+  }, 20);
+  setTimeout(() => process.exit(0), 120000);
+}
 process.on('SIGTERM', () => process.exit(0));

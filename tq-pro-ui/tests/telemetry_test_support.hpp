@@ -1,8 +1,12 @@
 #pragma once
 // Shared helpers of the telemetry tests: a temporary shared folder, the loopback HTTPS server and
 // bounded waits on what the detached threads leave behind.
+#if defined(_WIN32)
+#include <winsock2.h>
+#include <windows.h>
+#include <tlhelp32.h>
+#else
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +14,8 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,10 +31,20 @@
 
 #include "tq_test/test_support.hpp"
 
+#if !defined(_WIN32)
 extern char** environ;
+#endif
 
 namespace tq_test {
 namespace fs = std::filesystem;
+
+// The header names the system's HTTP client sends with a telemetry POST besides the one the
+// program sets, sorted as the test server logs them.
+#if defined(_WIN32)
+inline const std::string client_header_names = "connection,content-length,content-type,host";  // WinHTTP
+#else
+inline const std::string client_header_names = "accept,content-length,content-type,host";  // libcurl
+#endif
 
 // Polls `done` every few milliseconds for at most `limit`; true as soon as it holds.
 inline bool wait_until(const std::function<bool()>& done,
@@ -41,6 +57,169 @@ inline bool wait_until(const std::function<bool()>& done,
   return true;
 }
 
+#if defined(_WIN32)
+// In kernel32's import library, not in MinGW-w64's headers.
+extern "C" __declspec(dllimport) HRESULT WINAPI GetThreadDescription(HANDLE thread, PWSTR* description);
+
+// Threads of this process that the telemetry started (they are named "telemetry-..."). WinHTTP
+// keeps pool threads of its own for a while after a request; they touch no file and are not counted.
+inline std::size_t other_thread_count() {
+  std::size_t count = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+    HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+    if (thread == nullptr) continue;
+    PWSTR name = nullptr;
+    if (SUCCEEDED(GetThreadDescription(thread, &name)) && name != nullptr) {
+      if (std::wstring_view(name).starts_with(L"telemetry-")) ++count;
+      LocalFree(name);
+    }
+    CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+inline bool wait_for_threads_to_end() {
+  return wait_until([] { return other_thread_count() == 0; });
+}
+
+// The tests run under Wine, and the loopback server and the certificate tool are Unix programs.
+// Wine starts a Unix program from CreateProcessW but gives no handle to wait on, so each one
+// reports through files that the test polls.
+inline std::string unix_path(const fs::path& path) {
+  using Convert = char*(CDECL*)(LPCWSTR);
+  static const auto convert =
+      reinterpret_cast<Convert>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+  if (convert == nullptr) throw std::runtime_error("these tests run under Wine only");
+  char* converted = convert(path.wstring().c_str());
+  if (converted == nullptr) throw std::runtime_error("no Unix path for " + path.string());
+  std::string out(converted);
+  HeapFree(GetProcessHeap(), 0, converted);
+  return out;
+}
+
+inline fs::path dos_path(const std::string& unix) {
+  using Convert = WCHAR*(CDECL*)(LPCSTR);
+  static const auto convert =
+      reinterpret_cast<Convert>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name"));
+  if (convert == nullptr) throw std::runtime_error("these tests run under Wine only");
+  WCHAR* converted = convert(unix.c_str());
+  if (converted == nullptr) throw std::runtime_error("no Windows path for " + unix);
+  fs::path out(converted);
+  HeapFree(GetProcessHeap(), 0, converted);
+  return out;
+}
+
+// Starts the Unix program `argv[0]` (a Unix path) with its arguments; it runs on its own.
+inline void start_unix_program(const std::vector<std::string>& argv) {
+  std::wstring command_line;
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    if (i > 0) command_line += L' ';
+    command_line += L'"';
+    command_line += (i == 0 ? dos_path(argv[0]) : fs::path(std::u8string(argv[i].begin(), argv[i].end()))).wstring();
+    command_line += L'"';
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    throw std::runtime_error("cannot start " + argv[0]);
+  }
+  if (process.hProcess != nullptr) CloseHandle(process.hProcess);
+  if (process.hThread != nullptr) CloseHandle(process.hThread);
+}
+
+// Runs a Unix shell command to its end and returns its exit status (-1 when it never reports).
+inline int run_unix_command(const std::string& command, const fs::path& scratch) {
+  const fs::path status = scratch / "status";
+  const std::string status_unix = unix_path(scratch) + "/status";
+  start_unix_program({"/bin/sh", "-c",
+                      "(" + command + ") >/dev/null 2>&1; echo $? > '" + status_unix + ".part'; mv '" + status_unix +
+                          ".part' '" + status_unix + "'"});
+  if (!wait_until([&] { return fs::exists(status); }, std::chrono::seconds(30))) return -1;
+  const int code = std::stoi(file_text(status).value_or("-1"));
+  fs::remove(status);
+  return code;
+}
+
+// A self-signed certificate for 127.0.0.1, made once per test process.
+struct TestCertificate {
+  fs::path cert;
+  fs::path key;
+};
+
+inline const TestCertificate& test_certificate() {
+  static TempDir dir;
+  static const TestCertificate made = [] {
+    TestCertificate c{dir.path() / "cert.pem", dir.path() / "key.pem"};
+    const int rc = run_unix_command(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout '" + unix_path(c.key) + "' -out '" + unix_path(c.cert) + "'",
+        dir.path());
+    if (rc != 0) throw std::runtime_error("openssl could not make the test certificate");
+    return c;
+  }();
+  return made;
+}
+
+// The loopback HTTPS server script, answering every request with `status` after `delay_ms`,
+// the body (none for 204) `body_delay_ms` after the head.
+class TestServer {
+ public:
+  TestServer(int status, int delay_ms, int body_delay_ms = 0)
+      : log_(dir_.path() / "requests.log"), stop_(dir_.path() / "stop") {
+    const TestCertificate& cert = test_certificate();
+    const fs::path port = dir_.path() / "port";
+    start_unix_program({TQ_NODE, TQ_SOURCE_DIR "/tq-pro-ui/tests/telemetry_test_server.mjs", unix_path(cert.cert),
+                        unix_path(cert.key), unix_path(log_), std::to_string(status), std::to_string(delay_ms),
+                        std::to_string(body_delay_ms), unix_path(port), unix_path(stop_)});
+    if (!wait_until([&] { return fs::exists(port); })) throw std::runtime_error("the node test server did not start");
+    const std::string line = file_text(port).value_or("");
+    base_url_ = "https://127.0.0.1:" + line.substr(0, line.find('\n'));
+  }
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+  ~TestServer() { put_file(stop_, ""); }
+
+  [[nodiscard]] const std::string& base_url() const { return base_url_; }
+
+  // Logged requests, sorted (the two telemetry threads race each other).
+  [[nodiscard]] std::vector<std::string> requests() const {
+    std::vector<std::string> lines;
+    std::istringstream in(file_text(log_).value_or(""));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+ private:
+  TempDir dir_;
+  fs::path log_;
+  fs::path stop_;
+  std::string base_url_;
+};
+
+// An address on which nothing listens: a port the system just handed out and took back.
+inline std::string refused_base_url() {
+  WSADATA wsa{};
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  const SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int length = sizeof addr;
+  ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length);
+  ::closesocket(s);
+  WSACleanup();
+  return "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+}
+#else
 // Threads of this process besides the main one: the detached telemetry threads and whatever
 // the HTTP client runs for them.
 inline std::size_t other_thread_count() {
@@ -171,6 +350,8 @@ inline std::string refused_base_url() {
   ::close(s);
   return "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
 }
+
+#endif
 
 // The shared folder in a temporary directory, telemetry switched on, no proxy in the way.
 class TelemetryFolderTest : public ::testing::Test {

@@ -36,4 +36,17 @@ std::expected<void, IoError> run_on_thread(const std::string& name, std::size_t 
   return {};
 }
 
+std::expected<void, IoError> start_detached(const std::string& name, std::function<void()> body) {
+  pthread_attr_t attr;
+  if (const int rc = pthread_attr_init(&attr); rc != 0) return std::unexpected(IoError::from_code(rc));
+  int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t thread{};
+  auto start = std::make_unique<ThreadStart>(ThreadStart{name, std::move(body)});
+  if (rc == 0) rc = pthread_create(&thread, &attr, thread_main, start.get());
+  pthread_attr_destroy(&attr);
+  if (rc != 0) return std::unexpected(IoError::from_code(rc));
+  start.release();  // owned by the thread now
+  return {};
+}
+
 }  // namespace tq::platform

@@ -6,7 +6,9 @@
 namespace tq::pro {
 namespace {
 
-#if defined(__linux__)
+#if defined(_WIN32)
+constexpr const char* build_os = "windows";
+#elif defined(__linux__)
 constexpr const char* build_os = "linux";
 #elif defined(_WIN32)
 constexpr const char* build_os = "windows";

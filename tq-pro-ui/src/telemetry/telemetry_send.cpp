@@ -2,21 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 
 #include "telemetry/telemetry_messages.hpp"
 #include "telemetry/telemetry_state.hpp"
-#include "tq/platform/io_error.hpp"
+#include "tq/platform/thread.hpp"
 
 namespace tq::pro {
 
-void spawn_detached(std::function<void()> body) {
-  try {
-    std::thread(std::move(body)).detach();
-  } catch (const std::system_error& error) {
-    const std::string text =
-        "failed to spawn thread: " + platform::IoError::from_code(error.code().value()).to_string() + "\n";
+void spawn_detached(const std::string& name, std::function<void()> body) {
+  if (auto started = platform::start_detached(name, std::move(body)); !started) {
+    const std::string text = "failed to spawn thread: " + started.error().to_string() + "\n";
     std::fputs(text.c_str(), stderr);
     // Another telemetry thread may be inside the HTTP client: leave without running global destructors.
     std::_Exit(101);
@@ -37,7 +32,7 @@ void send_heartbeat(const TelemetryEndpoint& endpoint, const std::string& instal
 }
 
 void spawn_install_ping(std::string install_id, std::string version, const TelemetryEndpoint& endpoint) {
-  spawn_detached([endpoint, install_id = std::move(install_id), version = std::move(version)] {
+  spawn_detached("telemetry-ping", [endpoint, install_id = std::move(install_id), version = std::move(version)] {
     send_install_ping(endpoint, install_id, version);
   });
 }
@@ -55,7 +50,7 @@ void maybe_send_heartbeat(std::string install_id, std::string version, const Tel
   std::int64_t elapsed = 0;
   const bool overflowed = __builtin_sub_overflow(now, last, &elapsed);
   if (!overflowed && elapsed < heartbeat_interval_seconds) return;
-  spawn_detached([endpoint = options.endpoint, install_id = std::move(install_id),
+  spawn_detached("telemetry-beat", [endpoint = options.endpoint, install_id = std::move(install_id),
                   version = std::move(version), now] { send_heartbeat(endpoint, install_id, version, now); });
 }
 

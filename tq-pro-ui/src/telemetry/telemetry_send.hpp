@@ -11,9 +11,9 @@ namespace tq::pro {
 
 inline constexpr std::int64_t heartbeat_interval_seconds = 604800;  // seven days
 
-// Starts `body` on a thread nobody joins. A thread that cannot be started is fatal:
-// "failed to spawn thread: " and the system's error on standard error, exit code 101.
-void spawn_detached(std::function<void()> body);
+// Starts `body` on a thread named `name` that nobody joins. A thread that cannot be started is
+// fatal: "failed to spawn thread: " and the system's error on standard error, exit code 101.
+void spawn_detached(const std::string& name, std::function<void()> body);
 
 // Thread bodies. The ping's outcome is ignored; only a 2xx heartbeat answer records `now`.
 void send_install_ping(const TelemetryEndpoint& endpoint, const std::string& install_id,

@@ -14,4 +14,8 @@ namespace tq::platform {
 [[nodiscard]] std::expected<void, IoError> run_on_thread(const std::string& name, std::size_t stack_bytes,
                                                           std::function<void()> body);
 
+// Starts `body` on a new thread named `name`, with the system's default stack, that nobody
+// joins. Fails only when the thread cannot be created.
+[[nodiscard]] std::expected<void, IoError> start_detached(const std::string& name, std::function<void()> body);
+
 }  // namespace tq::platform
