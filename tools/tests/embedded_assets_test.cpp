@@ -1,6 +1,8 @@
 #include "embedded_assets.hpp"
 
+#if !defined(_WIN32)
 #include <glib.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +56,7 @@ TEST(EmbeddedAssets, LookupIsExactAndCaseSensitive) {
   }
 }
 
+#if !defined(_WIN32)
 TEST(EmbeddedAssets, ScriptHashSourceMatchesTheServedScript) {
   const auto table = tq::pro::embedded_asset_table();
   ASSERT_EQ(table.script_hashes().size(), 1u);
@@ -73,5 +76,6 @@ TEST(EmbeddedAssets, ScriptHashSourceMatchesTheServedScript) {
   EXPECT_EQ(table.script_hashes()[0].size(), 53u);
   EXPECT_EQ(table.csp_hashes("/index.html"), std::vector<std::string>{expected});
 }
+#endif
 
 }  // namespace
