@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -66,6 +68,23 @@ TEST(RunOnThread, AnImpossibleStackIsAnErrorNotACrash) {
   ASSERT_FALSE(r.has_value());
   EXPECT_FALSE(ran);
   EXPECT_NE(r.error().to_string().find("(os error "), std::string::npos);
+}
+
+TEST(StartDetached, RunsTheBodyOnANamedThreadWithoutWaitingForIt) {
+  std::promise<void> release;
+  std::promise<std::pair<bool, std::string>> seen;
+  const std::thread::id caller = std::this_thread::get_id();
+  auto r = tq::platform::start_detached("telemetry-ping", [&, gate = release.get_future().share()] {
+    gate.wait();  // the caller returns while the body still waits here
+    seen.set_value({caller != std::this_thread::get_id(), this_thread_facts().name});
+  });
+  ASSERT_TRUE(r.has_value());
+  release.set_value();
+  auto future = seen.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  const auto [other_thread, name] = future.get();
+  EXPECT_TRUE(other_thread);
+  EXPECT_EQ(name, "telemetry-ping");
 }
 
 }  // namespace

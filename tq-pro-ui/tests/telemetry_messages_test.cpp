@@ -20,14 +20,14 @@ TEST(LocaleTag, LangThenLcAllThenUnknown) {
       {nullptr, "ru_RU.UTF-8", "ru_RU.UTF-8"},
       {nullptr, "", ""},
       {nullptr, nullptr, "unknown"},
-      {"\xFF", "he_IL", "he_IL"},  // not valid Unicode counts as unset
-      {"\xFF", "\xFE", "unknown"},
+      {tq_test::not_unicode, "he_IL", "he_IL"},  // not valid Unicode counts as unset
+      {tq_test::not_unicode, tq_test::not_unicode, "unknown"},
       {" C ", nullptr, " C "},  // sent unchanged
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.lang ? c.lang : "<unset>") + " / " + (c.lc_all ? c.lc_all : "<unset>"));
-    ScopedEnv lang("LANG", c.lang);
-    ScopedEnv lc_all("LC_ALL", c.lc_all);
+    tq_test::ScopedEnvValue lang("LANG", c.lang);
+    tq_test::ScopedEnvValue lc_all("LC_ALL", c.lc_all);
     EXPECT_EQ(tq::pro::locale_tag(), c.want);
   }
 }
@@ -54,7 +54,9 @@ TEST(TelemetryMessages, InstallPingCarriesBuildSystemLocaleAndChannel) {
   EXPECT_EQ(ping.version, "0.4.1");
   EXPECT_EQ(ping.locale, "he_IL.UTF-8");
   EXPECT_EQ(ping.channel, "beta");
-#if defined(__x86_64__)
+#if defined(_WIN32) && defined(__x86_64__)
+  EXPECT_EQ(ping.os, "windows x86_64");
+#elif defined(__linux__) && defined(__x86_64__)
   EXPECT_EQ(ping.os, "linux x86_64");
 #endif
 }

@@ -1,7 +1,9 @@
 #include "telemetry/telemetry_send.hpp"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -122,6 +124,8 @@ TEST(WholeUnixSeconds, TruncatesAndClampsAtTheEpoch) {
   }
 }
 
+// Linux only: a Windows test process has no limit that fails a thread's creation and nothing else.
+#if !defined(_WIN32)
 // Leaves the process too little address space for another thread stack.
 void cap_address_space() {
   std::ifstream status("/proc/self/status");
@@ -145,5 +149,7 @@ TEST(SpawnDetachedDeathTest, ThreadThatCannotStartEndsTheProcess) {
       },
       ::testing::ExitedWithCode(101), "^failed to spawn thread: Resource temporarily unavailable \\(os error 11\\)\n$");
 }
+
+#endif
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "telemetry_test_support.hpp"
+#include "tq/platform/environment.hpp"
 
 namespace {
 
@@ -90,12 +91,12 @@ TEST_F(TelemetryState, EnvironmentVariableDisablesWhateverItsValue) {
   };
   const Case cases[] = {
       {"", false}, {"0", false}, {"false", false}, {"1", false},
-      {"\xFF", true},  // not valid Unicode: counts as unset
+      {tq_test::not_unicode, true},  // not valid Unicode: counts as unset
       {nullptr, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "<unset>");
-    ScopedEnv opt_out("STROVAN_DISABLE_TELEMETRY", c.value);
+    tq_test::ScopedEnvValue opt_out("STROVAN_DISABLE_TELEMETRY", c.value);
     EXPECT_EQ(tq::pro::telemetry_is_enabled(), c.enabled);
   }
 }
@@ -106,7 +107,7 @@ TEST_F(TelemetryState, VariableWinsOverEnabling) {
   EXPECT_FALSE(fs::exists(home_.path() / "Quorvel"));  // the marker is not even looked for
   ASSERT_TRUE(tq::pro::telemetry_set_enabled(true).has_value());
   EXPECT_FALSE(tq::pro::telemetry_is_enabled());
-  EXPECT_EQ(::getenv("STROVAN_DISABLE_TELEMETRY"), std::string());
+  EXPECT_EQ(tq::platform::environment_variable("STROVAN_DISABLE_TELEMETRY"), "");
 }
 
 TEST_F(TelemetryState, MarkerSwitchesTelemetryOffAndOn) {
@@ -137,17 +138,23 @@ TEST_F(TelemetryState, FolderFailures) {
   put_file(home_.path() / "plain-file", "x");
   struct Case {
     const char* name;
-    std::optional<std::string> xdg;  // empty: XDG_CONFIG_HOME and HOME both unset
+    std::optional<fs::path> roaming;  // empty: no roaming folder can be named
     std::string error;
   };
   const Case cases[] = {
       {"no roaming folder", std::nullopt, "no app data dir"},
-      {"folder under a file", (home_.path() / "plain-file").string(), "Not a directory (os error 20)"},
+#if !defined(_WIN32)
+      // On Windows the shared core's folder creation reports C-runtime codes for now.
+      {"folder under a file", home_.path() / "plain-file", "Not a directory (os error 20)"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg ? c.xdg->c_str() : nullptr);
-    ScopedEnv home("HOME", nullptr);
+    if (c.roaming) {
+      roaming_.point_at(*c.roaming);
+    } else {
+      roaming_.make_unresolvable();
+    }
     const auto dir = tq::pro::telemetry_dir();
     ASSERT_FALSE(dir.has_value());
     EXPECT_EQ(dir.error().text, c.error);
@@ -168,7 +175,11 @@ TEST_F(TelemetryState, MarkerWriteFailureIsReported) {
   fs::create_directories(dir() / "telemetry_disabled" / "inside");  // a folder that rename cannot replace
   const auto set = tq::pro::telemetry_set_enabled(false);
   ASSERT_FALSE(set.has_value());
+#if defined(_WIN32)
+  EXPECT_TRUE(set.error().text.ends_with(" (os error 5)")) << set.error().text;  // access denied
+#else
   EXPECT_EQ(set.error().text, "Is a directory (os error 21)");
+#endif
   EXPECT_EQ(folder_names(dir()), std::vector<std::string>{"telemetry_disabled"});  // no temp file left
 }
 

@@ -38,6 +38,27 @@ extern char** environ;
 namespace tq_test {
 namespace fs = std::filesystem;
 
+// A value that is not valid Unicode, for ScopedEnvValue: bytes that are not UTF-8 on Linux, an
+// unpaired UTF-16 surrogate on Windows.
+inline const char* const not_unicode = "\xFF";
+
+// Like ScopedEnv, and `not_unicode` sets the system's form of a value that is not valid Unicode.
+class ScopedEnvValue {
+ public:
+  ScopedEnvValue(const char* name, const char* value) : restore_(name) {
+#if defined(_WIN32)
+    if (value == not_unicode) {
+      SetEnvironmentVariableW(wide(name).c_str(), L"\xD800");
+      return;
+    }
+#endif
+    set_env(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+
+ private:
+  ScopedEnv restore_;
+};
+
 // The header names the system's HTTP client sends with a telemetry POST besides the one the
 // program sets, sorted as the test server logs them.
 #if defined(_WIN32)
@@ -94,7 +115,7 @@ inline bool wait_for_threads_to_end() {
 inline std::string unix_path(const fs::path& path) {
   using Convert = char*(CDECL*)(LPCWSTR);
   static const auto convert =
-      reinterpret_cast<Convert>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+      reinterpret_cast<Convert>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (convert == nullptr) throw std::runtime_error("these tests run under Wine only");
   char* converted = convert(path.wstring().c_str());
   if (converted == nullptr) throw std::runtime_error("no Unix path for " + path.string());
@@ -106,7 +127,7 @@ inline std::string unix_path(const fs::path& path) {
 inline fs::path dos_path(const std::string& unix) {
   using Convert = WCHAR*(CDECL*)(LPCSTR);
   static const auto convert =
-      reinterpret_cast<Convert>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name"));
+      reinterpret_cast<Convert>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
   if (convert == nullptr) throw std::runtime_error("these tests run under Wine only");
   WCHAR* converted = convert(unix.c_str());
   if (converted == nullptr) throw std::runtime_error("no Windows path for " + unix);
@@ -359,13 +380,13 @@ class TelemetryFolderTest : public ::testing::Test {
   [[nodiscard]] fs::path dir() const { return home_.path() / "Quorvel"; }
 
   TempDir home_;
-  ScopedEnv xdg_{"XDG_CONFIG_HOME", home_.path().c_str()};
-  ScopedEnv home_env_{"HOME", home_.path().c_str()};
+  ScopedRoamingFolder roaming_{home_.path(), home_.path()};
   ScopedEnv opt_out_{"STROVAN_DISABLE_TELEMETRY", nullptr};
   ScopedEnv proxy1_{"https_proxy", nullptr};
   ScopedEnv proxy2_{"HTTPS_PROXY", nullptr};
   ScopedEnv proxy3_{"all_proxy", nullptr};
   ScopedEnv proxy4_{"ALL_PROXY", nullptr};
+  ScopedEnv proxy5_{"http_proxy", nullptr};  // Wine's WinHTTP takes its default proxy from here
 };
 
 }  // namespace tq_test

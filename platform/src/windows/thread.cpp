@@ -25,6 +25,12 @@ DWORD WINAPI thread_main(LPVOID arg) {
   return 0;
 }
 
+DWORD WINAPI detached_main(LPVOID arg) {
+  std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(arg));
+  start->body();
+  return 0;
+}
+
 }  // namespace
 
 std::expected<void, IoError> run_on_thread(const std::string& name, std::size_t stack_bytes,
@@ -36,6 +42,18 @@ std::expected<void, IoError> run_on_thread(const std::string& name, std::size_t 
   if (thread == nullptr) return std::unexpected(IoError::last());
   start.release();  // owned by the thread now
   WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  return {};
+}
+
+std::expected<void, IoError> start_detached(const std::string& name, std::function<void()> body) {
+  auto start = std::make_unique<ThreadStart>(ThreadStart{windows::to_utf16(name), std::move(body)});
+  // Created suspended and named from here, so the name is there before the body runs.
+  HANDLE thread = CreateThread(nullptr, 0, detached_main, start.get(), CREATE_SUSPENDED, nullptr);
+  if (thread == nullptr) return std::unexpected(IoError::last());
+  (void)SetThreadDescription(thread, start->name.c_str());
+  start.release();  // owned by the thread now
+  ResumeThread(thread);
   CloseHandle(thread);
   return {};
 }

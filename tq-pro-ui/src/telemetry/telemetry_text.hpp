@@ -11,8 +11,8 @@ namespace tq::pro {
 // nothing else, within range. Empty on anything else.
 [[nodiscard]] std::optional<std::int64_t> parse_signed_decimal(std::string_view text);
 
-// The value of an environment variable, or empty when it is unset or not valid UTF-8
-// (the stand-in of a value that is not valid Unicode). An empty value is returned as set.
+// The value of an environment variable, or empty when it is unset or not valid Unicode (on
+// Windows an unpaired surrogate, on Linux bytes that are not UTF-8). An empty value is returned as set.
 [[nodiscard]] std::optional<std::string> unicode_env_var(const char* name);
 
 }  // namespace tq::pro
