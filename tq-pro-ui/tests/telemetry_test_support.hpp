@@ -78,6 +78,21 @@ inline bool wait_until(const std::function<bool()>& done,
   return true;
 }
 
+// The lines of a file, sorted.
+inline std::vector<std::string> sorted_lines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(file_text(file).value_or(""));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The loopback server's self-signed certificate for 127.0.0.1, made once per test process.
+struct TestCertificate {
+  fs::path cert;
+  fs::path key;
+};
+
 #if defined(_WIN32)
 // In kernel32's import library, not in MinGW-w64's headers.
 extern "C" __declspec(dllimport) HRESULT WINAPI GetThreadDescription(HANDLE thread, PWSTR* description);
@@ -168,12 +183,6 @@ inline int run_unix_command(const std::string& command, const fs::path& scratch)
   return code;
 }
 
-// A self-signed certificate for 127.0.0.1, made once per test process.
-struct TestCertificate {
-  fs::path cert;
-  fs::path key;
-};
-
 inline const TestCertificate& test_certificate() {
   static TempDir dir;
   static const TestCertificate made = [] {
@@ -210,13 +219,7 @@ class TestServer {
   [[nodiscard]] const std::string& base_url() const { return base_url_; }
 
   // Logged requests, sorted (the two telemetry threads race each other).
-  [[nodiscard]] std::vector<std::string> requests() const {
-    std::vector<std::string> lines;
-    std::istringstream in(file_text(log_).value_or(""));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-  }
+  [[nodiscard]] std::vector<std::string> requests() const { return sorted_lines(log_); }
 
  private:
   TempDir dir_;
@@ -281,12 +284,6 @@ inline int run_program(const std::vector<std::string>& argv) {
   return WEXITSTATUS(status);
 }
 
-// A self-signed certificate for 127.0.0.1, made once per test process.
-struct TestCertificate {
-  fs::path cert;
-  fs::path key;
-};
-
 inline const TestCertificate& test_certificate() {
   static TempDir dir;
   static const TestCertificate made = [] {
@@ -336,13 +333,7 @@ class TestServer {
   [[nodiscard]] const std::string& base_url() const { return base_url_; }
 
   // Logged requests, sorted (the two telemetry threads race each other).
-  [[nodiscard]] std::vector<std::string> requests() const {
-    std::vector<std::string> lines;
-    std::istringstream in(file_text(log_).value_or(""));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-  }
+  [[nodiscard]] std::vector<std::string> requests() const { return sorted_lines(log_); }
 
  private:
   void stop() {

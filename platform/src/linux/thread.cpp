@@ -19,33 +19,38 @@ void* thread_main(void* arg) {
   return nullptr;
 }
 
+// Creates the thread with the attributes that `configure` sets; it owns `body` from then on.
+std::expected<pthread_t, IoError> create_thread(const std::string& name, std::function<void()> body,
+                                                const std::function<int(pthread_attr_t&)>& configure) {
+  pthread_attr_t attr;
+  if (const int rc = pthread_attr_init(&attr); rc != 0) return std::unexpected(IoError::from_code(rc));
+  int rc = configure(attr);
+  pthread_t thread{};
+  auto start = std::make_unique<ThreadStart>(ThreadStart{name, std::move(body)});
+  if (rc == 0) rc = pthread_create(&thread, &attr, thread_main, start.get());
+  pthread_attr_destroy(&attr);
+  if (rc != 0) return std::unexpected(IoError::from_code(rc));
+  start.release();  // owned by the thread now
+  return thread;
+}
+
 }  // namespace
 
 std::expected<void, IoError> run_on_thread(const std::string& name, std::size_t stack_bytes,
                                            std::function<void()> body) {
-  pthread_attr_t attr;
-  if (const int rc = pthread_attr_init(&attr); rc != 0) return std::unexpected(IoError::from_code(rc));
-  int rc = pthread_attr_setstacksize(&attr, stack_bytes);
-  pthread_t thread{};
-  auto start = std::make_unique<ThreadStart>(ThreadStart{name, std::move(body)});
-  if (rc == 0) rc = pthread_create(&thread, &attr, thread_main, start.get());
-  pthread_attr_destroy(&attr);
-  if (rc != 0) return std::unexpected(IoError::from_code(rc));
-  start.release();  // owned by the thread now
-  pthread_join(thread, nullptr);
+  const auto thread = create_thread(name, std::move(body), [stack_bytes](pthread_attr_t& attr) {
+    return pthread_attr_setstacksize(&attr, stack_bytes);
+  });
+  if (!thread) return std::unexpected(thread.error());
+  pthread_join(*thread, nullptr);
   return {};
 }
 
 std::expected<void, IoError> start_detached(const std::string& name, std::function<void()> body) {
-  pthread_attr_t attr;
-  if (const int rc = pthread_attr_init(&attr); rc != 0) return std::unexpected(IoError::from_code(rc));
-  int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-  pthread_t thread{};
-  auto start = std::make_unique<ThreadStart>(ThreadStart{name, std::move(body)});
-  if (rc == 0) rc = pthread_create(&thread, &attr, thread_main, start.get());
-  pthread_attr_destroy(&attr);
-  if (rc != 0) return std::unexpected(IoError::from_code(rc));
-  start.release();  // owned by the thread now
+  const auto thread = create_thread(name, std::move(body), [](pthread_attr_t& attr) {
+    return pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  });
+  if (!thread) return std::unexpected(thread.error());
   return {};
 }
 
