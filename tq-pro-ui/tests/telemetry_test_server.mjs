@@ -5,7 +5,8 @@
 // the answer STATUS is sent DELAY_MS later; its body follows the head BODY_DELAY_MS after that.
 // A test that can neither read the server's output nor signal it (a Windows test under Wine, for
 // which this is a detached Unix process) names PORT_FILE, where the port is written too, and
-// STOP_FILE, whose appearance ends the server; it also ends on its own after two minutes.
+// STOP_FILE, whose appearance ends the server; it then removes PORT_FILE. It also ends on its own
+// after two minutes.
 import fs from 'node:fs';
 import https from 'node:https';
 
@@ -41,9 +42,14 @@ server.listen(0, '127.0.0.1', () => {
   process.stdout.write(port);
 });
 if (stopFile) {
+  // Removing the port file tells the test that the server is gone.
+  const stop = () => {
+    fs.rmSync(portFile, { force: true });
+    process.exit(0);
+  };
   setInterval(() => {
-    if (fs.existsSync(stopFile)) process.exit(0);
+    if (fs.existsSync(stopFile)) stop();
   }, 20);
-  setTimeout(() => process.exit(0), 120000);
+  setTimeout(stop, 120000);
 }
 process.on('SIGTERM', () => process.exit(0));

@@ -151,13 +151,20 @@ inline fs::path dos_path(const std::string& unix) {
   return out;
 }
 
-// Starts the Unix program `argv[0]` (a Unix path) with its arguments; it runs on its own.
+// Starts the Unix program `argv[0]` (a Unix path) with its arguments; it runs on its own. Its
+// standard streams go to /dev/null: a program that kept the test's would keep ctest waiting.
 inline void start_unix_program(const std::vector<std::string>& argv) {
+  std::vector<std::string> shell = {"/bin/sh", "-c", "exec \"$0\" \"$@\" </dev/null >/dev/null 2>&1"};
+  shell.insert(shell.end(), argv.begin(), argv.end());
   std::wstring command_line;
-  for (std::size_t i = 0; i < argv.size(); ++i) {
+  for (std::size_t i = 0; i < shell.size(); ++i) {
     if (i > 0) command_line += L' ';
     command_line += L'"';
-    command_line += (i == 0 ? dos_path(argv[0]) : fs::path(std::u8string(argv[i].begin(), argv[i].end()))).wstring();
+    for (const wchar_t c : (i == 0 ? dos_path(shell[0]) : fs::path(std::u8string(shell[i].begin(), shell[i].end())))
+                               .wstring()) {
+      if (c == L'"') command_line += L'\\';  // no argument here ends in a backslash
+      command_line += c;
+    }
     command_line += L'"';
   }
   STARTUPINFOW startup{};
@@ -175,8 +182,8 @@ inline int run_unix_command(const std::string& command, const fs::path& scratch)
   const fs::path status = scratch / "status";
   const std::string status_unix = unix_path(scratch) + "/status";
   start_unix_program({"/bin/sh", "-c",
-                      "(" + command + ") >/dev/null 2>&1; echo $? > '" + status_unix + ".part'; mv '" + status_unix +
-                          ".part' '" + status_unix + "'"});
+                      "(" + command + "); echo $? > '" + status_unix + ".part'; mv '" + status_unix + ".part' '" +
+                          status_unix + "'"});
   if (!wait_until([&] { return fs::exists(status); }, std::chrono::seconds(30))) return -1;
   const int code = std::stoi(file_text(status).value_or("-1"));
   fs::remove(status);
@@ -202,19 +209,22 @@ inline const TestCertificate& test_certificate() {
 class TestServer {
  public:
   TestServer(int status, int delay_ms, int body_delay_ms = 0)
-      : log_(dir_.path() / "requests.log"), stop_(dir_.path() / "stop") {
+      : log_(dir_.path() / "requests.log"), port_(dir_.path() / "port"), stop_(dir_.path() / "stop") {
     const TestCertificate& cert = test_certificate();
-    const fs::path port = dir_.path() / "port";
     start_unix_program({TQ_NODE, TQ_SOURCE_DIR "/tq-pro-ui/tests/telemetry_test_server.mjs", unix_path(cert.cert),
                         unix_path(cert.key), unix_path(log_), std::to_string(status), std::to_string(delay_ms),
-                        std::to_string(body_delay_ms), unix_path(port), unix_path(stop_)});
-    if (!wait_until([&] { return fs::exists(port); })) throw std::runtime_error("the node test server did not start");
-    const std::string line = file_text(port).value_or("");
+                        std::to_string(body_delay_ms), unix_path(port_), unix_path(stop_)});
+    if (!wait_until([&] { return fs::exists(port_); })) throw std::runtime_error("the node test server did not start");
+    const std::string line = file_text(port_).value_or("");
     base_url_ = "https://127.0.0.1:" + line.substr(0, line.find('\n'));
   }
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
-  ~TestServer() { put_file(stop_, ""); }
+  // The server goes within a few tens of milliseconds, before its folder is removed.
+  ~TestServer() {
+    put_file(stop_, "");
+    (void)wait_until([this] { return !fs::exists(port_); }, std::chrono::seconds(5));
+  }
 
   [[nodiscard]] const std::string& base_url() const { return base_url_; }
 
@@ -224,6 +234,7 @@ class TestServer {
  private:
   TempDir dir_;
   fs::path log_;
+  fs::path port_;
   fs::path stop_;
   std::string base_url_;
 };
