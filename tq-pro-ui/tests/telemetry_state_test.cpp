@@ -139,13 +139,18 @@ TEST_F(TelemetryState, FolderFailures) {
   struct Case {
     const char* name;
     std::optional<fs::path> roaming;  // empty: no roaming folder can be named
-    std::string error;
+    std::string error;  // beginning with " (os error": the end of the text
+  };
+  const auto same_error = [](const std::string& text, const std::string& want) {
+    return want.starts_with(" (os error") ? text.ends_with(want) : text == want;
   };
   const Case cases[] = {
       {"no roaming folder", std::nullopt, "no app data dir"},
 #if !defined(_WIN32)
-      // On Windows the shared core's folder creation reports C-runtime codes for now.
       {"folder under a file", home_.path() / "plain-file", "Not a directory (os error 20)"},
+#else
+      // Wine's message texts differ from Windows': only the code is compared.
+      {"folder under a file", home_.path() / "plain-file", " (os error 183)"},
 #endif
   };
   for (const auto& c : cases) {
@@ -157,16 +162,16 @@ TEST_F(TelemetryState, FolderFailures) {
     }
     const auto dir = tq::pro::telemetry_dir();
     ASSERT_FALSE(dir.has_value());
-    EXPECT_EQ(dir.error().text, c.error);
+    EXPECT_PRED2(same_error, dir.error().text, c.error);
     EXPECT_EQ(tq::pro::read_last_heartbeat(), 0);
     EXPECT_TRUE(tq::pro::telemetry_is_enabled());
     const auto written = tq::pro::write_last_heartbeat(120);
     ASSERT_FALSE(written.has_value());
-    EXPECT_EQ(written.error().text, c.error);
+    EXPECT_PRED2(same_error, written.error().text, c.error);
     for (const bool enabled : {true, false}) {
       const auto set = tq::pro::telemetry_set_enabled(enabled);
       ASSERT_FALSE(set.has_value());
-      EXPECT_EQ(set.error().text, c.error);
+      EXPECT_PRED2(same_error, set.error().text, c.error);
     }
   }
 }
