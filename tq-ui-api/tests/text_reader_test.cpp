@@ -96,6 +96,28 @@ TEST(TextReader, SyntaxMessagesWithTheirPositions) {
   }
 }
 
+// Integers on either side of the 19 digits that are summed in place and of the 64-bit limits.
+TEST(TextReader, IntegerKindsAtTheirLimits) {
+  const struct {
+    const char* number;
+    const char* message;
+  } cases[] = {
+      {"9999999999999999999", "<loaded>"},
+      {"18446744073709551615", "<loaded>"},
+      {"00", "invalid number at line 1 column 17"},
+      {"18446744073709551616", "invalid type: floating point `1.8446744073709552e19`, expected u64 at line 1 column 35"},
+      {"-9223372036854775808", "invalid value: integer `-9223372036854775808`, expected u64 at line 1 column 35"},
+      {"-9223372036854775809", "invalid type: floating point `-9.223372036854776e18`, expected u64 at line 1 column 35"},
+      {"-0", "invalid type: floating point `-0.0`, expected u64 at line 1 column 17"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const std::string text = std::string(R"({"buffer_size":)") + c.number + "}";
+    const std::string error = error_of(text);
+    EXPECT_EQ(error.starts_with("missing field") ? "<loaded>" : error, c.message);
+  }
+}
+
 TEST(TextReader, LinesCountLineFeedsAndColumnsCountBytes) {
   const Case cases[] = {
       {"{\n  \"mode\": \"both\"\n}", "unknown variant `both`, expected one of `Auto`, `Manual`, `Both` at line 2 column 16"},

@@ -122,7 +122,7 @@ bool Codec<bool>::read(TextReader& r, bool& out) {
   if (c == 't' || c == 'f') {
     r.eat();
     out = c == 't';
-    return r.parse_ident(out ? "rue" : "alse");
+    return r.parse_ident(out ? std::string_view("rue") : std::string_view("alse"));
   }
   return c == TextReader::kEnd ? r.fail_peeked(Syntax::EofWhileParsingValue) : r.fail_invalid_type("a boolean");
 }

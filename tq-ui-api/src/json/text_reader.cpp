@@ -1,30 +1,17 @@
 #include "tq/api/json/text_reader.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <system_error>
 
 #include "tq/api/json/messages.hpp"
-#include "tq/api/json/string_scan.hpp"
 #include "tq/api/json/utf8.hpp"
 
 namespace tq::api::json {
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-// Bytes inside a string: 0 plain, 1 ends a plain run (quote, backslash, control character),
-// 2 plain once the text is known to be UTF-8 (bytes from 0x80 up).
-constexpr std::array<unsigned char, 256> kStringStop = [] {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 0x20; ++c) table[c] = 1;
-  table['"'] = 1;
-  table['\\'] = 1;
-  for (int c = 0x80; c < 0x100; ++c) table[c] = 2;
-  return table;
-}();
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -253,8 +240,18 @@ bool TextReader::parse_number(Number& out) {
   if (!scan_number(is_float)) return false;
   const bool negative = *start == '-';
   if (!is_float) {
+    // Up to 19 digits cannot overflow 64 bits and are summed here; longer ones are left to from_chars.
+    const char* digits = start + (negative ? 1 : 0);
     std::uint64_t value = 0;
-    auto [ptr, ec] = std::from_chars(start + (negative ? 1 : 0), cur_, value);
+    auto ec = std::errc();
+    const char* ptr = cur_;
+    if (cur_ - digits <= 19) {
+      for (const char* p = digits; p != cur_; ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    } else {
+      const auto result = std::from_chars(digits, cur_, value);
+      ptr = result.ptr;
+      ec = result.ec;
+    }
     if (ec == std::errc() && ptr == cur_) {
       if (!negative) {
         out.kind = Number::Kind::Unsigned;
@@ -289,19 +286,6 @@ bool TextReader::parse_number(Number& out) {
 
 // Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
 // the run too), or to the end of the text.
-inline void TextReader::skip_plain_run(bool stop_at_non_ascii) {
-  while (end_ - cur_ >= 8) {
-    const std::uint64_t word = load_word(cur_);
-    const std::uint64_t marked = special_bytes(word) | (stop_at_non_ascii ? non_ascii_bytes(word) : 0);
-    if (marked != 0) {
-      cur_ += first_marked(marked);
-      return;
-    }
-    cur_ += 8;
-  }
-  while (cur_ != end_ && (kStringStop[static_cast<unsigned char>(*cur_)] & (stop_at_non_ascii ? 3 : 1)) == 0) ++cur_;
-}
-
 bool TextReader::skip_utf8_sequence() {
   const std::size_t length = utf8_sequence_length(reinterpret_cast<const unsigned char*>(cur_),
                                                    reinterpret_cast<const unsigned char*>(end_));
@@ -367,8 +351,8 @@ bool TextReader::parse_escape() {
   }
 }
 
-bool TextReader::parse_string(std::string_view& out) {
-  const char* start = cur_;
+// From the first byte that ended the plain run; `start` is where the string's text began.
+bool TextReader::parse_string_rest(const char* start, std::string_view& out) {
   bool copied = false;
   for (;;) {
     skip_plain_run(!utf8_checked_);
@@ -405,7 +389,11 @@ bool TextReader::parse_string(std::string_view& out) {
 // Skipped strings are checked for their grammar only; what their escapes stand for is never needed.
 bool TextReader::skip_string() {
   for (;;) {
-    skip_plain_run(false);
+    while (cur_ != end_) {
+      const auto c = static_cast<unsigned char>(*cur_);
+      if (c == '"' || c == '\\' || c < 0x20) break;
+      ++cur_;
+    }
     if (cur_ == end_) return fail_here(Syntax::EofWhileParsingString);
     const char c = *cur_++;
     if (c == '"') return true;

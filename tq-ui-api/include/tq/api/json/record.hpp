@@ -76,11 +76,16 @@ struct Codec<R> {
     return expected_text() + " with " + std::to_string(kCount) + " elements";
   }
 
-  // The length and first byte rule out nearly every other name before the bytes are compared.
+  // The length and first byte rule out nearly every other name; the few bytes left are compared
+  // in place (names are short, and a call to memcmp costs more than the loop).
   static int index_of(std::string_view key) {
     if (key.empty()) return -1;
     for (std::size_t i = 0; i < kCount; ++i) {
-      if (names[i].size() == key.size() && names[i][0] == key[0] && names[i] == key) return static_cast<int>(i);
+      const std::string_view name = names[i];
+      if (name.size() != key.size() || name[0] != key[0]) continue;
+      std::size_t j = 1;
+      while (j < name.size() && name[j] == key[j]) ++j;
+      if (j == name.size()) return static_cast<int>(i);
     }
     return -1;
   }

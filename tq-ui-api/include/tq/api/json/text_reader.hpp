@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tq/api/json/string_scan.hpp"
 #include "tq/api/json/utf8.hpp"
 
 namespace tq::api::json {
@@ -59,10 +60,7 @@ class TextReader {
   [[nodiscard]] int peek() const { return cur_ != end_ ? static_cast<unsigned char>(*cur_) : kEnd; }
   // Skips white space (space, tab, line feed, carriage return) and peeks.
   [[nodiscard]] int peek_token() {
-    while (cur_ != end_ && static_cast<unsigned char>(*cur_) <= ' ' &&
-           (*cur_ == ' ' || *cur_ == '\n' || *cur_ == '\t' || *cur_ == '\r')) {
-      ++cur_;
-    }
+    while (cur_ != end_ && (*cur_ == ' ' || *cur_ == '\n' || *cur_ == '\t' || *cur_ == '\r')) ++cur_;
     return peek();
   }
   void eat() { ++cur_; }
@@ -70,8 +68,17 @@ class TextReader {
   [[nodiscard]] const char* position() const { return cur_; }
 
   // After the opening quote. The view points into the text or into a scratch buffer that the
-  // next string read reuses.
-  bool parse_string(std::string_view& out);
+  // next string read reuses. A string without escapes is read here; the rest out of line.
+  bool parse_string(std::string_view& out) {
+    const char* start = cur_;
+    skip_plain_run(!utf8_checked_);
+    if (cur_ != end_ && *cur_ == '"') [[likely]] {
+      out = std::string_view(start, static_cast<std::size_t>(cur_ - start));
+      ++cur_;
+      return true;
+    }
+    return parse_string_rest(start, out);
+  }
   // At '-' or a digit.
   bool parse_number(Number& out);
   // After the first letter of true, false or null; `rest` is what must follow.
@@ -113,7 +120,25 @@ class TextReader {
   // The comma rules both containers share, up to their closing bracket `close`.
   bool next_item(bool& first, bool& more, int close, Syntax eof, Syntax expected_comma_or_end);
   bool scan_number(bool& is_float);
-  void skip_plain_run(bool stop_at_non_ascii);
+  // Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
+  // the run too), or to the end of the text; eight bytes at a time while they last.
+  void skip_plain_run(bool stop_at_non_ascii) {
+    while (end_ - cur_ >= 8) {
+      const std::uint64_t word = load_word(cur_);
+      const std::uint64_t marked = special_bytes(word) | (stop_at_non_ascii ? non_ascii_bytes(word) : 0);
+      if (marked != 0) {
+        cur_ += first_marked(marked);
+        return;
+      }
+      cur_ += 8;
+    }
+    while (cur_ != end_) {
+      const auto c = static_cast<unsigned char>(*cur_);
+      if (c == '"' || c == '\\' || c < 0x20 || (c >= 0x80 && stop_at_non_ascii)) return;
+      ++cur_;
+    }
+  }
+  bool parse_string_rest(const char* start, std::string_view& out);
   bool parse_escape();
   bool parse_unicode_escape();
   bool decode_hex(std::uint16_t& out);
