@@ -23,6 +23,16 @@ namespace tq::api::json {
 // How a message names a value ("null", "integer `5`", "map", ...).
 [[nodiscard]] std::string describe(Value value);
 
+// Whether `text` is the short name `name`; compared in place, since a call to memcmp costs more
+// than these few bytes, with the length and the first byte ruling out nearly every other name.
+constexpr bool same_name(std::string_view name, std::string_view text) {
+  if (name.size() != text.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != text[i]) return false;
+  }
+  return true;
+}
+
 template <typename T, typename = void>
 struct Codec;
 
@@ -173,7 +183,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
   static bool match(std::string_view name, E& out) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == name) {
+      if (same_name(names[i], name)) {
         out = static_cast<E>(i);
         return true;
       }

@@ -76,16 +76,12 @@ struct Codec<R> {
     return expected_text() + " with " + std::to_string(kCount) + " elements";
   }
 
-  // The length and first byte rule out nearly every other name; the few bytes left are compared
-  // in place (names are short, and a call to memcmp costs more than the loop).
-  static int index_of(std::string_view key) {
-    if (key.empty()) return -1;
+  // Files come with their keys in field order, so the field after the last one found is tried
+  // first; otherwise every name is, the length and first byte ruling out nearly all of them.
+  static int index_of(std::string_view key, std::size_t expected = 0) {
+    if (expected < kCount && same_name(names[expected], key)) return static_cast<int>(expected);
     for (std::size_t i = 0; i < kCount; ++i) {
-      const std::string_view name = names[i];
-      if (name.size() != key.size() || name[0] != key[0]) continue;
-      std::size_t j = 1;
-      while (j < name.size() && name[j] == key[j]) ++j;
-      if (j == name.size()) return static_cast<int>(i);
+      if (same_name(names[i], key)) return static_cast<int>(i);
     }
     return -1;
   }
@@ -166,17 +162,19 @@ struct Codec<R> {
   // Ends with the closing brace peeked.
   static bool read_object(TextReader& r, R& record) {
     std::uint64_t seen = 0;
+    std::size_t expected = 0;
     for (bool first = true;;) {
       bool more = false;
       if (!r.next_key(first, more)) return false;
       if (!more) break;
       std::string_view key;
       if (!r.parse_string(key)) return false;
-      const int index = index_of(key);
+      const int index = index_of(key, expected);
       if (index < 0) {
         if (!r.parse_colon() || !r.skip_value()) return false;
         continue;
       }
+      expected = static_cast<std::size_t>(index) + 1;
       const std::uint64_t bit = std::uint64_t{1} << index;
       if (seen & bit) return r.fail_unplaced(duplicate_field(names[static_cast<std::size_t>(index)]));
       seen |= bit;
