@@ -171,6 +171,23 @@ describe('no shared files', () => {
 
   test('the layout at 1100 px and at 800 px wide', async () => {
     const { driver } = app;
+    // Heights of the fields and buttons of the list editors' add rows, each section shown and open.
+    const addRowHeights = () => driver.executeScript(`
+      const heights = {};
+      for (const tab of ['settings', 'dictionary']) {
+        document.querySelector('[data-tab-target="' + tab + '"]').click();
+        for (const details of document.querySelectorAll('details.collapsible')) details.open = true;
+        for (const row of document.querySelectorAll('[data-tab-panel="' + tab + '"] .add-row')) {
+          heights[row.querySelector('input').id] = [...row.children].map((c) => Math.round(c.getBoundingClientRect().height));
+        }
+      }
+      for (const details of document.querySelectorAll('details.collapsible')) details.open = false;
+      document.querySelector('[data-tab-target="overview"]').click();
+      return heights;`);
+    const wide = await addRowHeights();
+    assert.deepEqual(Object.keys(wide).sort(), ['accepted-word-input', 'excluded-input', 'excluded-process-input']);
+    assert.ok(Object.values(wide).flat().every((h) => h > 20 && h < 60), JSON.stringify(wide));
+
     await driver.manage().window().setRect({ width: 1100, height: 940 });
     await driver.sleep(300);
     await screenshot(driver, 'overview-en-1100.png');
@@ -190,6 +207,12 @@ describe('no shared files', () => {
     await driver.executeScript('window.__TQ_IPC__ = window.parent.__TQ_IPC__;');
     await clickId(driver, 'reload-btn');
     await waitForSnapshot(driver, (x) => loadedCount(x) === 1, 'the bootstrap in the narrow frame');
+    // Stacked, the field keeps its height and the button its own (beside the field it is stretched to it).
+    const narrow = await addRowHeights();
+    for (const [id, [field, button]] of Object.entries(wide)) {
+      assert.equal(narrow[id][0], field, `${id}: field ${narrow[id][0]} px high at 800 px, ${field} px at 1440 px`);
+      assert.ok(narrow[id][1] <= button, `${id}: button ${narrow[id][1]} px high at 800 px, ${button} px at 1440 px`);
+    }
     await driver.switchTo().defaultContent();
     await screenshot(frame, 'overview-en-800.png');
     await driver.executeScript('document.getElementById("narrow-frame").remove();');
@@ -280,6 +303,54 @@ describe('a status file and hostile texts', () => {
     assert.ok(s.paths[2][1].includes(hostile));
     assert.deepEqual(s.pathsCopy, s.paths);
     assert.deepEqual([s.images, s.pwned], [0, null]);
+  });
+
+  test('a poll that changes nothing touches no node; a changed value changes only its own texts', async () => {
+    const { driver } = app;
+    // Each change as "id/child/child…" from the nearest element with an id, in the order first seen.
+    const watch = () => driver.executeScript(`
+      window.__changes = [];
+      const describe = (node) => {
+        let element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+        const steps = [];
+        while (!element.id) { steps.unshift([...element.parentElement.children].indexOf(element)); element = element.parentElement; }
+        return [element.id, ...steps].join('/');
+      };
+      window.__observer?.disconnect();
+      window.__observer = new MutationObserver((records) => {
+        for (const r of records) if (!__changes.includes(describe(r.target))) __changes.push(describe(r.target));
+      });
+      __observer.observe(document.documentElement, { subtree: true, childList: true, characterData: true, attributes: true });`);
+    const changes = async () => (await driver.executeScript('return window.__changes;')).sort();
+    const backendRow = '7';  // the fourth description of a status list
+    const updatedRow = '11'; // the sixth
+
+    writeStatus({});
+    await waitForSnapshot(driver, (x) => x.status[3]?.[1] === 'x', 'the plain status', 2600);
+    await driver.sleep(2100);
+    await watch();
+    await driver.sleep(4500);
+    assert.deepEqual(await changes(), [], 'two unchanged polls wrote nothing');
+
+    writeStatus({ updated_at_unix_ms: 1700000005123 });
+    const updated = await driver.executeScript('return new Date(1700000005123).toLocaleString();');
+    await waitForSnapshot(driver, (x) => x.status[5]?.[1] === updated, 'the new time stamp', 2600);
+    assert.deepEqual(await changes(), [`runtime-status-duplicate/${updatedRow}`, `runtime-status/${updatedRow}`]);
+
+    // A 100 KB backend changes its four texts, each shown as one clipped line and kept whole.
+    await watch();
+    const long = 'b'.repeat(100 * 1024);
+    writeStatus({ updated_at_unix_ms: 1700000005123, backend: long });
+    const s = await waitForSnapshot(driver, (x) => x.status[3]?.[1] === long, 'the long backend', 2600);
+    assert.equal(s.line, `Backend: ${long} | PID: 42`);
+    assert.deepEqual(s.cards[1], ['Runtime', 'Live', `Backend: ${long}`]);
+    assert.deepEqual(await changes(),
+      [`runtime-status-duplicate/${backendRow}`, `runtime-status/${backendRow}`, 'status-text', 'summary-grid/1/2']);
+    const oneLine = await driver.executeScript(`return ['status-text', 'runtime-status'].map((id) => {
+      const element = id === 'status-text' ? document.getElementById(id) : document.getElementById(id).children[${backendRow}];
+      return element.getBoundingClientRect().height <= parseFloat(getComputedStyle(element).lineHeight) + 1;
+    });`);
+    assert.deepEqual(oneLine, [true, true]);
   });
 });
 

@@ -98,7 +98,7 @@ export function apply_ui_language(name) {
   document.documentElement.lang = code;
   document.documentElement.dir = code === "he" ? "rtl" : "ltr";
   relabel_page();
-  refresh_dirty_flags();
+  refresh_dirty_flags(null); // the drafts are as they were; only the texts change
   render_runtime_status();
   render_runtime_paths();
   render_summary();

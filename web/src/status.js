@@ -2,10 +2,12 @@
 import { ui_state } from "./state.js";
 import { tr } from "./i18n.js";
 import { bootstrap_status_texts } from "./templates/status_texts.js";
+import { set_text, set_clipped_text } from "./text_patch.js";
 
+// Polls set the same texts again and again: only a text that differs is written.
 export function set_status(pill, line) {
-  document.getElementById("status-pill").textContent = pill;
-  document.getElementById("status-text").textContent = line;
+  set_text(document.getElementById("status-pill"), String(pill));
+  set_clipped_text(document.getElementById("status-text"), String(line));
 }
 
 export function show_bootstrap_status() {

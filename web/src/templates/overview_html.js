@@ -24,23 +24,28 @@ function count_of(list) {
   return Array.isArray(list) ? list.length : 0;
 }
 
-function summary_card(label, value, note) {
+function summary_card([label, value, note]) {
   return `<div class="summary-card"><span>${escape_html(label)}</span>` +
     `<strong>${escape_html(value)}</strong><small>${escape_html(note)}</small></div>`;
 }
 
-export function summary_cards_html(config, dictionary, status, t) {
+// Label, value and note of each of the four cards, as plain texts.
+export function summary_card_texts(config, dictionary, status, t) {
   const running = status !== null && status.is_running;
   const runtime_value = running ? (status.is_paused ? t("paused") : t("live")) : t("offline");
   const backend = status === null ? t("unknown") : status.backend;
   return [
-    summary_card(t("labelModeCard"), config.mode, `${t("hotkey")}: ${config.hotkey}`),
-    summary_card(t("labelRuntimeCard"), runtime_value, `${t("backend")}: ${backend}`),
-    summary_card(t("labelDictionaryCard"), `${count_of(dictionary.entries)} ${t("entries")}`,
-      `${count_of(dictionary.excluded)} ${t("exclusions")}`),
-    summary_card(t("labelBufferCard"), String(config.buffer_size),
-      `${t("threshold")}: ${format_threshold(config.confidence_threshold)}`),
-  ].join("");
+    [t("labelModeCard"), config.mode, `${t("hotkey")}: ${config.hotkey}`],
+    [t("labelRuntimeCard"), runtime_value, `${t("backend")}: ${backend}`],
+    [t("labelDictionaryCard"), `${count_of(dictionary.entries)} ${t("entries")}`,
+      `${count_of(dictionary.excluded)} ${t("exclusions")}`],
+    [t("labelBufferCard"), String(config.buffer_size),
+      `${t("threshold")}: ${format_threshold(config.confidence_threshold)}`],
+  ].map((texts) => texts.map(String));
+}
+
+export function summary_cards_html(config, dictionary, status, t) {
+  return summary_card_texts(config, dictionary, status, t).map(summary_card).join("");
 }
 
 // The badge is a table text and goes in as it is.

@@ -3,16 +3,21 @@ import { ui_state } from "../state.js";
 import { tr } from "../i18n.js";
 import { runtime_status_pairs, runtime_path_pairs, format_date_time } from "../templates/overview_html.js";
 import { render_asset_health } from "./overview.js";
+import { set_text, set_clipped_text } from "../text_patch.js";
 
+// A list that already holds a term and a description per pair only has the texts that differ
+// rewritten, so a poll that changes nothing touches nothing.
 export function fill_info_list(list, pairs) {
-  list.replaceChildren();
-  for (const [label, value] of pairs) {
-    const term = document.createElement("dt");
-    term.textContent = label;
-    const description = document.createElement("dd");
-    description.textContent = String(value);
-    list.append(term, description);
+  const texts = pairs.map(([label, value]) => [String(label), String(value)]);
+  const shaped = list.children.length === 2 * texts.length &&
+    [...list.children].every((child, i) => child.tagName === (i % 2 === 0 ? "DT" : "DD"));
+  if (!shaped) {
+    list.replaceChildren(...texts.flatMap(() => [document.createElement("dt"), document.createElement("dd")]));
   }
+  texts.forEach(([label, value], i) => {
+    set_text(list.children[2 * i], label);
+    set_clipped_text(list.children[2 * i + 1], value);
+  });
 }
 
 export function render_runtime_status() {

@@ -12,7 +12,7 @@ import {
 import { list_position } from "../list_rules.js";
 import { remove_clicked_item, add_from_field, on_enter, on_filter } from "./list_editing.js";
 import { entry_rows_html, term_rows_html } from "../dictionary_html.js";
-import { slice_filler } from "../sliced_fill.js";
+import { windowed_list } from "../windowed_list.js";
 
 const by_id = (id) => document.getElementById(id);
 
@@ -25,47 +25,57 @@ function draft_dictionary_list(key) {
 const draft_entries = () => draft_dictionary_list("entries");
 export const draft_excluded_terms = () => draft_dictionary_list("excluded");
 
+// The entry filter's verdict for each draft position as of the last render, kept exact through
+// edits, so the count line costs nothing per keystroke whatever the size of the dictionary.
+let entry_matches = { entries: null, length: 0, filter: "", flags: new Uint8Array(0), count: 0 };
+
+function remember_matches(entries, kept) {
+  const flags = new Uint8Array(entries.length);
+  for (const { index } of kept) flags[index] = 1;
+  entry_matches = { entries, length: entries.length, filter: ui_state.dictionarySearch, flags, count: kept.length };
+}
+
+function matching_count(entries) {
+  const known = entry_matches;
+  if (known.entries !== entries || known.length !== entries.length || known.filter !== ui_state.dictionarySearch) {
+    remember_matches(entries, matching_entries(entries, ui_state.dictionarySearch));
+  }
+  return entry_matches.count;
+}
+
+function entry_edited(entries, position) {
+  const known = entry_matches;
+  if (known.entries !== entries || known.length !== entries.length || known.filter !== ui_state.dictionarySearch) return;
+  const now = entry_matches_filter(entries[position], known.filter) ? 1 : 0;
+  known.count += now - known.flags[position];
+  known.flags[position] = now;
+}
+
 export function update_dictionary_meta() {
   const entries = draft_entries();
-  const shown = entries.filter((entry) => entry_matches_filter(entry, ui_state.dictionarySearch)).length;
-  by_id("dictionary-meta").textContent = tr("entriesShown", shown, entries.length, draft_excluded_terms().length);
+  by_id("dictionary-meta").textContent = tr("entriesShown", matching_count(entries), entries.length,
+    draft_excluded_terms().length);
 }
+
+// Long lists write only the rows near their viewport; see windowed_list.
+let entry_list = null;
+let term_list = null;
+const entry_rows = () => (entry_list ??= windowed_list(by_id("dictionary-list")));
+const term_rows = () => (term_list ??= windowed_list(by_id("excluded-list"), by_id("excluded-list").closest(".table-wrap")));
+let kept_entries = [];
 
 export function render_excluded_terms() {
   const terms = draft_excluded_terms();
   const kept = matching_terms(terms, ui_state.excludedSearch);
-  by_id("excluded-list").innerHTML = term_rows_html(kept, terms.length, tr);
+  term_rows().render(kept, (slice) => term_rows_html(slice, terms.length, tr));
   by_id("excluded-meta").textContent = tr("excludedShownTpl", kept.length, terms.length);
-}
-
-// Rows past the first slice follow in later tasks, so keys and clicks are handled in between; a new
-// render drops the ones still pending. Timers, unlike frames, go on while the window is hidden.
-const ENTRY_SLICE = 100;
-const fill_entry_list = slice_filler((run) => setTimeout(run, 0), (id) => clearTimeout(id), ENTRY_SLICE);
-
-// A rebuild written at once keeps the list's scroll offset; with the rows arriving in slices the
-// offset is put back once they reach it again (or the list is complete), unless the list was
-// scrolled since, by the user or by focusing a row.
-function fill_keeping_offset(list, kept, rows_html) {
-  let offset = list.scrollTop;
-  let settled = 0;
-  fill_entry_list(kept, (first) => {
-    list.innerHTML = rows_html(first);
-    if (offset > 0) settled = list.scrollTop;
-  }, (more, last) => {
-    if (list.scrollTop !== settled) offset = 0;
-    list.insertAdjacentHTML("beforeend", rows_html(more));
-    if (offset > 0 && (last || list.scrollHeight - list.clientHeight >= offset)) {
-      list.scrollTop = offset;
-      offset = 0;
-    }
-  });
 }
 
 export function render_dictionary_entries() {
   const entries = draft_entries();
-  const kept = matching_entries(entries, ui_state.dictionarySearch);
-  fill_keeping_offset(by_id("dictionary-list"), kept, (slice) => entry_rows_html(slice, entries.length, tr));
+  kept_entries = matching_entries(entries, ui_state.dictionarySearch);
+  remember_matches(entries, kept_entries);
+  entry_rows().render(kept_entries, (slice) => entry_rows_html(slice, entries.length, tr));
   render_excluded_terms();
   update_dictionary_meta();
 }
@@ -75,9 +85,9 @@ export function add_dictionary_entry() {
   if (ui_state.dictionaryDraft === null) return;
   draft_entries().unshift({ from: "", to: "" });
   render_dictionary_entries();
-  refresh_dirty_flags();
+  refresh_dirty_flags({ dictionary: "entries" });
   // Hidden while a filter is active: the empty pair matches nothing, so no row takes the focus.
-  by_id("dictionary-list").querySelector('.dictionary-row[data-entry-index="0"] [data-field="from"]')?.focus();
+  if (kept_entries[0]?.index === 0) entry_rows().reveal(0)?.querySelector('[data-field="from"]')?.focus();
 }
 
 const ENTRY_FIELDS = ["from", "to"];
@@ -92,21 +102,22 @@ export function edit_dictionary_entry(event) {
   const position = list_position(row.dataset.entryIndex, entries.length);
   if (position >= 0 && entries[position] !== null && typeof entries[position] === "object") {
     entries[position][field.dataset.field] = field.value;
+    entry_edited(entries, position);
   }
   update_dictionary_meta();
-  refresh_dirty_flags();
+  refresh_dirty_flags(position >= 0 ? { dictionary: "entries", item: position } : null);
 }
 
 export function remove_dictionary_entry(event) {
   if (!remove_clicked_item(event, "remove-entry", "data-entry-index", draft_entries)) return;
   render_dictionary_entries();
-  refresh_dirty_flags();
+  refresh_dirty_flags({ dictionary: "entries" });
 }
 
 function excluded_terms_changed() {
   render_excluded_terms();
   update_dictionary_meta();
-  refresh_dirty_flags();
+  refresh_dirty_flags({ dictionary: "excluded" });
 }
 
 export function add_excluded_term() {

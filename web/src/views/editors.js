@@ -11,6 +11,7 @@ import {
 } from "../editors_lists.js";
 import { clicked_row, remove_clicked_item, add_from_field, on_enter, on_filter } from "./list_editing.js";
 import { excluded_process_rows_html, accepted_word_rows_html, running_process_rows_html } from "../editors_html.js";
+import { windowed_list } from "../windowed_list.js";
 
 const by_id = (id) => document.getElementById(id);
 
@@ -22,10 +23,17 @@ function draft_config_list(key) {
 export const draft_exclusion_list = () => draft_config_list("exclusion_list");
 export const draft_accepted_words = () => draft_config_list("spellcheck_accepted_words");
 
+// Long lists write only the rows near their viewport; see windowed_list.
+const table_lists = new Map();
+function table_rows(id) {
+  if (!table_lists.has(id)) table_lists.set(id, windowed_list(by_id(id), by_id(id).closest(".table-wrap")));
+  return table_lists.get(id);
+}
+
 export function render_excluded_processes() {
   const list = draft_exclusion_list();
   const kept = filter_indexed(list, ui_state.excludedProcessSearch, normalize_process_name);
-  by_id("excluded-process-list").innerHTML = excluded_process_rows_html(kept, list.length, tr);
+  table_rows("excluded-process-list").render(kept, (slice) => excluded_process_rows_html(slice, list.length, tr));
   by_id("excluded-process-summary").textContent = `${list.length} selected`;
   by_id("excluded-process-meta").textContent = `${kept.length}/${list.length} processes shown`;
 }
@@ -41,7 +49,7 @@ export function render_running_processes() {
 export function render_accepted_words() {
   const list = draft_accepted_words();
   const kept = filter_indexed(list, ui_state.acceptedWordSearch, normalize_accepted_word).reverse();
-  by_id("accepted-word-list").innerHTML = accepted_word_rows_html(kept, list.length, tr);
+  table_rows("accepted-word-list").render(kept, (slice) => accepted_word_rows_html(slice, list.length, tr));
   by_id("accepted-word-summary").textContent = `${list.length} words`;
   by_id("accepted-word-meta").textContent = `${kept.length}/${list.length} wordforms shown`;
 }
@@ -50,7 +58,7 @@ export function render_accepted_words() {
 function exclusion_list_changed() {
   render_excluded_processes();
   render_running_processes();
-  refresh_dirty_flags();
+  refresh_dirty_flags({ config: "exclusion_list" });
 }
 
 export function add_excluded_process(text) {
@@ -78,7 +86,7 @@ export async function load_running_processes() {
 
 function accepted_words_changed() {
   render_accepted_words();
-  refresh_dirty_flags();
+  refresh_dirty_flags({ config: "spellcheck_accepted_words" });
 }
 
 export function add_accepted_word() {

@@ -39,7 +39,7 @@ export function apply_settings_input(event) {
   // The list editors' search and add fields carry no name and are not settings.
   if (!named_control || ui_state.configDraft === null) return;
   ui_state.configDraft[control.name] = draft_value_from_control(control.name, control);
-  refresh_dirty_flags();
+  refresh_dirty_flags({ config: control.name });
   render_summary();
 }
 
@@ -84,7 +84,7 @@ function recorder_key(event) {
   recording.input.value = text;
   ensure_config_draft();
   if (ui_state.configDraft !== null) ui_state.configDraft[recording.fieldName] = text;
-  refresh_dirty_flags();
+  refresh_dirty_flags({ config: recording.fieldName });
   render_summary();
   stop_recording();
 }

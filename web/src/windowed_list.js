@@ -1,0 +1,166 @@
+// A list container that writes every kept row while there are few, and above WHOLE_LIST_ROWS only the
+// rows in and near its viewport, between spacers that stand for the rows not written, so the scroll
+// area has the height of all kept rows. Rows are written from the list kept at the last render as
+// the user scrolls; nothing is filtered again. A row holding the keyboard focus stays written
+// wherever it is scrolled to, and every other row is written afresh from its item, so edits made
+// to the items show again when a row comes back. Rows must all have one height.
+import { WHOLE_LIST_ROWS, rows_in_view, contains, window_layout } from "./list_window.js";
+
+// Until a row can be measured (the list is hidden), rows are taken to be this far apart.
+const GUESSED_PITCH = 48;
+
+// `container` holds the rows; `scroll_box` is the element that scrolls them (the container itself,
+// or a box around the table that the container is the body of).
+export function windowed_list(container, scroll_box = container) {
+  const table_body = container.tagName === "TBODY";
+  const template = document.createElement("template");
+  let kept = [];
+  let rows_html = () => "";
+  let windowed = false;
+  let written = { first: 0, last: 0 };
+  const rows = new Map(); // kept position → row element, while windowed
+  let pitch = GUESSED_PITCH; // from the top of one row to the top of the next
+  let gap = 0;               // space between two rows (flex gap)
+  let spacer_extra = 0;      // what a spacer adds to the height it is given (table cell borders)
+  let measured = false;
+
+  function make_spacer(count) {
+    const spacer = document.createElement(table_body ? "tr" : "div");
+    spacer.className = "list-spacer";
+    spacer.setAttribute("aria-hidden", "true");
+    const sized = table_body ? spacer.appendChild(document.createElement("td")) : spacer;
+    if (table_body) sized.colSpan = 99;
+    sized.style.height = `${Math.max(0, count * pitch - gap - spacer_extra)}px`;
+    spacer.dataset.rows = String(count);
+    return spacer;
+  }
+
+  // Where position 0 starts, in the scroll box's content coordinates.
+  function list_offset() {
+    if (scroll_box === container) return 0;
+    const box = scroll_box.getBoundingClientRect();
+    return container.getBoundingClientRect().top - box.top - scroll_box.clientTop + scroll_box.scrollTop;
+  }
+
+  function wanted_rows(overscan) {
+    const top = scroll_box.scrollTop - list_offset();
+    return rows_in_view(top, scroll_box.clientHeight, pitch, kept.length, overscan);
+  }
+
+  // The kept position of the written row that holds the focus, or -1.
+  function focused_position() {
+    let node = document.activeElement;
+    if (node === null || !container.contains(node) || node === container) return -1;
+    while (node.parentElement !== container) node = node.parentElement;
+    for (const [position, row] of rows) if (row === node) return position;
+    return -1;
+  }
+
+  function create_rows(positions) {
+    for (let i = 0; i < positions.length;) {
+      let end = i + 1;
+      while (end < positions.length && positions[end] === positions[end - 1] + 1) end += 1;
+      template.innerHTML = rows_html(kept.slice(positions[i], positions[end - 1] + 1));
+      [...template.content.children].forEach((row, offset) => rows.set(positions[i + offset], row));
+      i = end;
+    }
+  }
+
+  // Writes the rows `range` and the focused one, between spacers. Rows already written stay in place
+  // (a focused field that left the page would lose the focus); only the others are added or removed.
+  function write(range) {
+    const positions = [];
+    for (let p = range.first; p < range.last; p += 1) positions.push(p);
+    const focused = focused_position();
+    if (focused >= 0 && (focused < range.first || focused >= range.last)) {
+      positions.push(focused);
+      positions.sort((a, b) => a - b);
+    }
+    const wanted = new Set(positions);
+    for (const [position, row] of rows) {
+      if (!wanted.has(position)) {
+        row.remove();
+        rows.delete(position);
+      }
+    }
+    for (const spacer of container.querySelectorAll(":scope > .list-spacer")) spacer.remove();
+    create_rows(positions.filter((p) => !rows.has(p)));
+    let cursor = container.firstChild;
+    for (const part of window_layout(positions, kept.length)) {
+      const node = part.spacer !== undefined ? make_spacer(part.spacer) : rows.get(part.row);
+      if (node === cursor) cursor = cursor.nextSibling;
+      else container.insertBefore(node, cursor);
+    }
+    written = range;
+  }
+
+  // Row pitch and spacing from two written neighbours: whether they changed, or null while the list
+  // is not laid out (hidden).
+  function measure() {
+    const first = rows.get(written.first);
+    const second = rows.get(written.first + 1);
+    if (first === undefined || second === undefined) return null;
+    const [a, b] = [first.getBoundingClientRect(), second.getBoundingClientRect()];
+    if (!(a.height > 0) || !(b.top - a.top > 0)) return null;
+    const spacer = container.querySelector(":scope > .list-spacer");
+    let changed = b.top - a.top !== pitch || b.top - a.top - a.height !== gap;
+    pitch = b.top - a.top;
+    gap = pitch - a.height;
+    if (spacer !== null) {
+      const given = parseFloat((table_body ? spacer.firstChild : spacer).style.height);
+      const extra = spacer.getBoundingClientRect().height - given;
+      if (given > 0 && extra !== spacer_extra) {
+        spacer_extra = extra;
+        changed = true;
+      }
+    }
+    return changed;
+  }
+
+  // Brings the written rows in line with the viewport. `again` rewrites them even when they still
+  // cover it (a new list, or a new size).
+  function update(again) {
+    if (!windowed) return;
+    if (!again && contains(written, wanted_rows(0))) return;
+    write(wanted_rows());
+    if (measured) return;
+    const changed = measure();
+    measured = changed !== null;
+    if (changed) write(wanted_rows());
+  }
+
+  scroll_box.addEventListener("scroll", () => update(false), { passive: true });
+  // Shown, hidden or resized: rows are measured again once they can be.
+  new ResizeObserver(() => {
+    measured = false;
+    update(true);
+  }).observe(scroll_box);
+
+  return {
+    // Writes the list anew from `items` (the kept items, in order). `html(items)` gives the markup of
+    // a run of them, one element each, and that of the empty list for none.
+    render(items, html) {
+      kept = items;
+      rows_html = html;
+      rows.clear();
+      windowed = items.length > WHOLE_LIST_ROWS;
+      if (!windowed) {
+        container.innerHTML = html(items);
+        return;
+      }
+      container.replaceChildren();
+      written = { first: 0, last: 0 };
+      update(true);
+    },
+
+    // The row of kept position `position`, scrolled into the list's view first when it is not written.
+    reveal(position) {
+      if (!windowed) return container.children[position] ?? null;
+      if (!rows.has(position) || position < written.first || position >= written.last) {
+        scroll_box.scrollTop = list_offset() + position * pitch;
+        update(true);
+      }
+      return rows.get(position) ?? null;
+    },
+  };
+}
