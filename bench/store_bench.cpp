@@ -131,6 +131,22 @@ void BM_CFloorConfig(benchmark::State& state) {
 }
 BENCHMARK(BM_CFloorConfig);
 
+// The anchor of the load figure: the file's bytes read with plain open/read/close.
+void BM_CFloorReadConfig(benchmark::State& state) {
+  check(save_config(full_config()).has_value(), "save_config");
+  const std::string path = config_file_path().value().string();
+  char buffer[64 * 1024];
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    check(fd >= 0, "open");
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(buffer);
+  }
+}
+BENCHMARK(BM_CFloorReadConfig);
+
 void BM_CFloor100k(benchmark::State& state) {
   const auto path = user_dictionary_file_path().value();
   check(create_dir_all(path.parent_path()).has_value(), "create_dir_all");
