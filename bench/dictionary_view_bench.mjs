@@ -1,9 +1,10 @@
 // The Dictionary view on the real console with a large user dictionary. For each size:
 //   load    "Reload" on the Overview until the bootstrap has been logged (host read, reply, render);
-//   show    the Dictionary tab clicked until the last entry is on screen, scrolling to the bottom of
-//           the list once per frame (what a user who opens the view and scrolls down waits for);
+//   show    the Dictionary tab clicked (the list at its top) until the frame showing the last entry
+//           is drawn, scrolling to the bottom once per frame (what a user who opens the view and
+//           scrolls down waits for);
 //   narrow / widen   one filter keystroke ("" → "word12", back to ""), handler and forced layout;
-//   refill  the widening keystroke until the last entry can be reached by scrolling;
+//   refill  the widening keystroke until the last entry is drawn, the same way;
 //   add / remove     "Add Entry", then "Remove" on the new rows (the draft is clean again after it);
 //   edit    one keystroke in an entry field (typed and erased again, so the draft ends clean);
 //   setting one keystroke in a Settings field (the dirty flags compare both drafts);
@@ -59,13 +60,19 @@ const measure = `
     const [r, box] = [row.getBoundingClientRect(), list.getBoundingClientRect()];
     return r.height > 0 && r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
   };
-  // Scrolls to the bottom once per frame until the last entry is on screen.
+  // Scrolls to the bottom once per frame until the last entry is on screen, and counts until the
+  // frame that shows it has been rendered.
   const reach_last = (action) => {
     const start = performance.now();
     action();
     const step = () => {
       list.scrollTop = list.scrollHeight;
-      if (last_on_screen()) return done(performance.now() - start);
+      if (last_on_screen()) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => done(performance.now() - start);
+        channel.port2.postMessage(0);
+        return;
+      }
       if (performance.now() - start > cap) return done(-1);
       requestAnimationFrame(step);
     };
@@ -74,14 +81,23 @@ const measure = `
   const first_field = () => list.querySelector('.dictionary-row[data-entry-index="0"] [data-field="from"]');
   const settings_field = document.querySelector('#config-form [name="buffer_size"]');
   if (kind === 'show') {
-    by_id('dictionary-search').value === '' || type(search, '');
-    document.querySelector('[data-tab-target="overview"]').click();
+    // From the top of the list, with the Overview shown and drawn.
+    if (search.value !== '') type(search, '');
+    document.querySelector('[data-tab-target="dictionary"]').click();
     list.scrollTop = 0;
-    document.body.offsetHeight;
-    reach_last(() => document.querySelector('[data-tab-target="dictionary"]').click());
+    requestAnimationFrame(() => setTimeout(() => {
+      document.querySelector('[data-tab-target="overview"]').click();
+      requestAnimationFrame(() => setTimeout(() => {
+        reach_last(() => document.querySelector('[data-tab-target="dictionary"]').click());
+      }));
+    }));
   } else if (kind === 'narrow') { type(search, ''); requestAnimationFrame(() => setTimeout(() => timed(() => type(search, 'word12')))); }
   else if (kind === 'widen') { type(search, 'word12'); requestAnimationFrame(() => setTimeout(() => timed(() => type(search, '')))); }
-  else if (kind === 'refill') { type(search, 'word12'); list.scrollTop = 0; reach_last(() => type(search, '')); }
+  else if (kind === 'refill') {
+    type(search, 'word12');
+    list.scrollTop = 0;
+    requestAnimationFrame(() => setTimeout(() => reach_last(() => type(search, ''))));
+  }
   else if (kind === 'add') timed(() => by_id('add-entry-btn').click());
   else if (kind === 'remove') {
     timed(() => list.querySelector('.dictionary-row[data-entry-index="0"] [data-action="remove-entry"]').click());
