@@ -200,7 +200,7 @@ describe('long lists', () => {
         assert.deepEqual(cell, [rows[0][2], LONG.length, true], 'the long item is clipped in its cell');
       }
 
-      await scrollTo(driver, wrap, null);
+      const bottom = await scrollTo(driver, wrap, null);
       const last = t.reversed ? 0 : ITEMS - 1;
       assert.ok(await inView(driver, wrap, `${box} [${t.attribute}="${last}"]`));
       const removed = t.reversed ? 1 : ITEMS - 2;
@@ -208,7 +208,8 @@ describe('long lists', () => {
         `return document.querySelector('${box} [${t.attribute}="${removed}"] strong').textContent;`);
       await driver.findElement(By.css(`${box} [${t.attribute}="${removed}"] button`)).click();
       assert.equal(await text(driver, t.meta), t.count(ITEMS - 1));
-      await scrollTo(driver, wrap, null);
+      const after = await scrollTo(driver, wrap, undefined);
+      assert.ok(Math.abs(after - bottom) <= pitch + 1, `scrolled from ${bottom} to ${after}`);
       const shown = await driver.executeScript(`return [...document.querySelectorAll('${box} strong')].map((s) => s.textContent);`);
       assert.ok(shown.length > 0 && !shown.includes(removedText), `${removedText} is still shown`);
     });

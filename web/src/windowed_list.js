@@ -42,9 +42,8 @@ export function windowed_list(container, scroll_box = container) {
     return container.getBoundingClientRect().top - box.top - scroll_box.clientTop + scroll_box.scrollTop;
   }
 
-  function wanted_rows(overscan) {
-    const top = scroll_box.scrollTop - list_offset();
-    return rows_in_view(top, scroll_box.clientHeight, pitch, kept.length, overscan);
+  function wanted_rows(overscan, scroll_top = scroll_box.scrollTop) {
+    return rows_in_view(scroll_top - list_offset(), scroll_box.clientHeight, pitch, kept.length, overscan);
   }
 
   // The kept position of the written row that holds the focus, or -1.
@@ -119,14 +118,14 @@ export function windowed_list(container, scroll_box = container) {
 
   // Brings the written rows in line with the viewport. `again` rewrites them even when they still
   // cover it (a new list, or a new size).
-  function update(again) {
+  function update(again, scroll_top = scroll_box.scrollTop) {
     if (!windowed) return;
-    if (!again && contains(written, wanted_rows(0))) return;
-    write(wanted_rows());
+    if (!again && contains(written, wanted_rows(0, scroll_top))) return;
+    write(wanted_rows(undefined, scroll_top));
     if (measured) return;
     const changed = measure();
     measured = changed !== null;
-    if (changed) write(wanted_rows());
+    if (changed) write(wanted_rows(undefined, scroll_top));
   }
 
   scroll_box.addEventListener("scroll", () => update(false), { passive: true });
@@ -148,9 +147,12 @@ export function windowed_list(container, scroll_box = container) {
         container.innerHTML = html(items);
         return;
       }
+      // Read before the old rows go: while the list is empty the browser may pull the offset back.
+      const scroll_top = scroll_box.scrollTop;
       container.replaceChildren();
       written = { first: 0, last: 0 };
-      update(true);
+      update(true, scroll_top);
+      if (scroll_box.scrollTop !== scroll_top) scroll_box.scrollTop = scroll_top;
     },
 
     // The row of kept position `position`, scrolled into the list's view first when it is not written.
