@@ -155,13 +155,8 @@ bool TextReader::parse_ident(std::string_view rest) {
   return true;
 }
 
-bool TextReader::parse_colon() {
-  const int c = peek_token();
-  if (c == ':') {
-    eat();
-    return true;
-  }
-  return fail_peeked(c == kEnd ? Syntax::EofWhileParsingObject : Syntax::ExpectedColon);
+bool TextReader::fail_colon() {
+  return fail_peeked(peek_token() == kEnd ? Syntax::EofWhileParsingObject : Syntax::ExpectedColon);
 }
 
 bool TextReader::parse_end() {
@@ -188,11 +183,7 @@ bool TextReader::next_item(bool& first, bool& more, int close, Syntax eof, Synta
   return true;
 }
 
-bool TextReader::next_element(bool& first, bool& more) {
-  return next_item(first, more, ']', Syntax::EofWhileParsingList, Syntax::ExpectedListCommaOrEnd);
-}
-
-bool TextReader::next_key(bool& first, bool& more) {
+bool TextReader::next_key_rest(bool& first, bool& more) {
   if (!next_item(first, more, '}', Syntax::EofWhileParsingObject, Syntax::ExpectedObjectCommaOrEnd)) return false;
   if (!more) return true;
   if (peek_token() != '"') {

@@ -84,17 +84,43 @@ class TextReader {
   // After the first letter of true, false or null; `rest` is what must follow.
   bool parse_ident(std::string_view rest);
   // The colon after an object key.
-  bool parse_colon();
+  bool parse_colon() {
+    if (peek_token() == ':') {
+      eat();
+      return true;
+    }
+    return fail_colon();
+  }
   // Reads one value of any shape and nesting to its end without recursion.
   bool skip_value();
   // Only white space may follow.
   bool parse_end();
 
   // Inside an array: moves over the comma between elements; `more` tells whether an element
-  // follows (false with the closing bracket peeked, not consumed).
-  bool next_element(bool& first, bool& more);
+  // follows (false with the closing bracket peeked, not consumed). The usual case is taken here,
+  // everything else (the end, and every failure) out of line from the same place.
+  bool next_element(bool& first, bool& more) {
+    const int c = peek_token();
+    if (first ? c != ']' && c != kEnd : c == ',' && follows_after_comma(']')) {
+      first = false;
+      more = true;
+      return true;
+    }
+    return next_item(first, more, ']', Syntax::EofWhileParsingList, Syntax::ExpectedListCommaOrEnd);
+  }
   // Inside an object: the same for members; when `more`, the key's opening quote is consumed.
-  bool next_key(bool& first, bool& more);
+  bool next_key(bool& first, bool& more) {
+    const int c = peek_token();
+    const char* at = cur_;
+    if (first ? c == '"' : c == ',' && follows_after_comma('}') && *cur_ == '"') {
+      first = false;
+      more = true;
+      eat();
+      return true;
+    }
+    cur_ = at;
+    return next_key_rest(first, more);
+  }
 
   // The peeked value is not the kind the caller wanted: reads it (when it is a scalar) and fails
   // with "invalid type: <found>, expected <expected>", or with a syntax error inside it.
@@ -119,6 +145,18 @@ class TextReader {
  private:
   // The comma rules both containers share, up to their closing bracket `close`.
   bool next_item(bool& first, bool& more, int close, Syntax eof, Syntax expected_comma_or_end);
+  bool next_key_rest(bool& first, bool& more);
+  bool fail_colon();
+  // At a comma: moves past it and the white space after, when something other than `close` or
+  // the end follows; otherwise stays at the comma, for the rules out of line.
+  bool follows_after_comma(int close) {
+    const char* comma = cur_;
+    eat();
+    const int next = peek_token();
+    if (next != close && next != kEnd) return true;
+    cur_ = comma;
+    return false;
+  }
   bool scan_number(bool& is_float);
   // Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
   // the run too), or to the end of the text; eight bytes at a time while they last.
