@@ -1,6 +1,7 @@
 #include "tq/api/json/text_reader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -12,6 +13,15 @@ namespace tq::api::json {
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// The bytes that end a plain run inside a string: the quote, the backslash, control characters.
+constexpr std::array<bool, 256> kEndsRun = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = true;
+  table['\\'] = true;
+  return table;
+}();
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -226,6 +236,20 @@ bool TextReader::scan_number(bool& is_float) {
 }
 
 bool TextReader::parse_number(Number& out) {
+  // The usual number, a non-negative integer of up to 19 digits without a leading zero, is
+  // summed in the one pass that finds its end; anything else takes the general way below.
+  if (*cur_ >= '1' && *cur_ <= '9') {
+    const char* p = cur_;
+    const char* limit = p + std::min<std::ptrdiff_t>(end_ - p, 19);
+    std::uint64_t value = 0;
+    for (; p != limit && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (p == end_ || (!is_digit(*p) && *p != '.' && *p != 'e' && *p != 'E')) {
+      cur_ = p;
+      out.kind = Number::Kind::Unsigned;
+      out.unsigned_value = value;
+      return true;
+    }
+  }
   const char* start = cur_;
   bool is_float = false;
   if (!scan_number(is_float)) return false;
@@ -380,11 +404,7 @@ bool TextReader::parse_string_rest(const char* start, std::string_view& out) {
 // Skipped strings are checked for their grammar only; what their escapes stand for is never needed.
 bool TextReader::skip_string() {
   for (;;) {
-    while (cur_ != end_) {
-      const auto c = static_cast<unsigned char>(*cur_);
-      if (c == '"' || c == '\\' || c < 0x20) break;
-      ++cur_;
-    }
+    while (cur_ != end_ && !kEndsRun[static_cast<unsigned char>(*cur_)]) ++cur_;
     if (cur_ == end_) return fail_here(Syntax::EofWhileParsingString);
     const char c = *cur_++;
     if (c == '"') return true;
