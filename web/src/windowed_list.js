@@ -29,9 +29,8 @@ export function windowed_list(container, scroll_box = container) {
     spacer.className = "list-spacer";
     spacer.setAttribute("aria-hidden", "true");
     const sized = table_body ? spacer.appendChild(document.createElement("td")) : spacer;
-    if (table_body) sized.colSpan = 99;
+    if (table_body) sized.colSpan = 99; // across every column of the table
     sized.style.height = `${Math.max(0, count * pitch - gap - spacer_extra)}px`;
-    spacer.dataset.rows = String(count);
     return spacer;
   }
 
