@@ -98,14 +98,20 @@ TEST_F(TqInvokeTest, NonAsciiArgumentsAndRepliesAreUtf8) {
   EXPECT_TRUE(loaded.out.ends_with("}\n") && !loaded.out.ends_with("\r\n")) << loaded.out;
 }
 
+// The list holds one entry per name, so the program runs under a name of its own: another
+// tq-invoke running at the same time (a parallel test) must not stand in for it.
 TEST_F(TqInvokeTest, ProcessListFindsItselfWithItsFullPath) {
-  const Outcome r = run({"list_running_processes"});
+  std::string name = "tq-invoke-self-" + std::to_string(tq_test::current_process_id());
+  if (program_name.extension() == ".exe") name += ".exe";
+  const fs::path program = root_ / "bin" / name;
+  fs::create_directories(program.parent_path());
+  fs::copy_file(built_binary, program);
+  const Outcome r = run(program, {"list_running_processes"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto list = nlohmann::json::parse(r.out);
-  const std::string name = tq::platform::path_to_utf8(program_name);
   const auto it = std::find_if(list.begin(), list.end(), [&](const nlohmann::json& e) { return e["name"] == name; });
   ASSERT_NE(it, list.end()) << r.out;
-  EXPECT_EQ((*it)["path"], tq::platform::path_to_utf8(fs::canonical(built_binary))) << r.out;
+  EXPECT_EQ((*it)["path"], tq::platform::path_to_utf8(fs::canonical(program))) << r.out;
 }
 
 #if !defined(_WIN32)
