@@ -449,7 +449,7 @@ bool TextReader::skip_value() {
           break;
         }
         if (next == kEnd) return fail_peeked(Syntax::EofWhileParsingList);
-        stack_ += '[';
+        stack_.push_back('[');
         continue;
       }
       case '{': {
@@ -458,7 +458,7 @@ bool TextReader::skip_value() {
           eat();
           break;
         }
-        stack_ += '{';
+        stack_.push_back('{');
         if (!skip_key()) return false;
         continue;
       }

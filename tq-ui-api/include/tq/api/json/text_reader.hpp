@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tq/api/json/string_scan.hpp"
 #include "tq/api/json/utf8.hpp"
@@ -189,7 +190,7 @@ class TextReader {
   const char* cur_;
   const char* end_;
   std::string scratch_;
-  std::string stack_;
+  std::vector<char> stack_;  // open brackets while skipping
   std::string error_;
   std::size_t error_at_ = 0;
   bool utf8_checked_ = false;
