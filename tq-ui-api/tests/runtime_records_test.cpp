@@ -57,6 +57,16 @@ TEST(RuntimeStatusText, MessagesWithTheirPositions) {
        "trailing characters at line 1 column 76"},
       {"{\"is_running\":true,\n\"is_paused\":fal", "EOF while parsing a value at line 2 column 15"},
       {"{\"is_running\":true,\n\"is_paused\":false", "EOF while parsing an object at line 2 column 17"},
+      // Keys that begin like the name expected next, or spell it with an escape.
+      {R"({"is_running)", "EOF while parsing a string at line 1 column 12"},
+      {R"({"is_runnin)", "EOF while parsing a string at line 1 column 11"},
+      {R"({"is_running")", "EOF while parsing an object at line 1 column 13"},
+      {R"({"is_runnin":true})", "missing field `is_running` at line 1 column 18"},
+      {R"({"is_running_":true})", "missing field `is_running` at line 1 column 20"},
+      {R"({"is_running\"":true})", "missing field `is_running` at line 1 column 21"},
+      {R"({"is_running\u0022":true})", "missing field `is_running` at line 1 column 25"},
+      {R"({"is_runn\u0069ng":true,"is_running":true})", "duplicate field `is_running` at line 1 column 36"},
+      {R"({"is_running":true,"is_paused":false,"mode":null,"mode\t":null})", "missing field `backend` at line 1 column 63"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

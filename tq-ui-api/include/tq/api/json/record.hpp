@@ -76,10 +76,8 @@ struct Codec<R> {
     return expected_text() + " with " + std::to_string(kCount) + " elements";
   }
 
-  // Files come with their keys in field order, so the field after the last one found is tried
-  // first; otherwise every name is, the length and first byte ruling out nearly all of them.
-  static int index_of(std::string_view key, std::size_t expected = 0) {
-    if (expected < kCount && same_name(names[expected], key)) return static_cast<int>(expected);
+  // Every name is tried, the length and first byte ruling out nearly all of them.
+  static int index_of(std::string_view key) {
     for (std::size_t i = 0; i < kCount; ++i) {
       if (same_name(names[i], key)) return static_cast<int>(i);
     }
@@ -167,9 +165,16 @@ struct Codec<R> {
       bool more = false;
       if (!r.next_key(first, more)) return false;
       if (!more) break;
-      std::string_view key;
-      if (!r.parse_string(key)) return false;
-      const int index = index_of(key, expected);
+      // Files come with their keys in field order, so the field after the last one found is
+      // looked for first, in the text itself.
+      int index = -1;
+      if (expected < kCount && r.take_name(names[expected])) {
+        index = static_cast<int>(expected);
+      } else {
+        std::string_view key;
+        if (!r.parse_string(key)) return false;
+        index = index_of(key);
+      }
       if (index < 0) {
         if (!r.parse_colon() || !r.skip_value()) return false;
         continue;

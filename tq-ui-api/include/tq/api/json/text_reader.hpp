@@ -80,6 +80,18 @@ class TextReader {
     }
     return parse_string_rest(start, out);
   }
+  // After a key's opening quote: whether the key is `name` (a plain name: no quote, backslash or
+  // control character in it), which is then taken with its closing quote. Compared in place, so
+  // the key the reader expects is not scanned first; otherwise nothing is taken.
+  bool take_name(std::string_view name) {
+    if (static_cast<std::size_t>(end_ - cur_) <= name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      if (cur_[i] != name[i]) return false;
+    }
+    if (cur_[name.size()] != '"') return false;
+    cur_ += name.size() + 1;
+    return true;
+  }
   // At '-' or a digit.
   bool parse_number(Number& out);
   // After the first letter of true, false or null; `rest` is what must follow.
