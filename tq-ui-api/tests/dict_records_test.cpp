@@ -72,6 +72,23 @@ TEST(UserDictFile, TextAcceptsBothFormsAndSkipsUnknownKeys) {
   }
 }
 
+// Long lists get their room from an estimate made partway through: whether the later entries are
+// longer or shorter than the first ones, every entry is read, in order.
+TEST(UserDictFile, LongListsReadWholeWhateverTheirEntriesLength) {
+  for (const bool shorter_later : {true, false}) {
+    UserDictFile dict;
+    for (int i = 0; i < 5000; ++i) {
+      const bool long_entry = (i < 1500) == shorter_later;
+      dict.entries.push_back({"w" + std::to_string(i), long_entry ? std::string(40, 'x') + std::to_string(i) : ""});
+    }
+    dict.excluded = {"e"};
+    SCOPED_TRACE(shorter_later);
+    auto read = parse_user_dict_text(user_dict_to_pretty_json(dict));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, dict);
+  }
+}
+
 TEST(UserDictFile, TextMessagesWithTheirPositions) {
   const struct {
     const char* text;

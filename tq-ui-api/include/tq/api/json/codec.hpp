@@ -98,14 +98,26 @@ struct Codec<std::vector<T>> {
     }
     r.eat();
     out.clear();
+    const char* start = r.position();
     for (bool first = true;;) {
       bool more = false;
       if (!r.next_element(first, more)) return false;
       if (!more) break;
+      if (out.size() == kEstimateAt) reserve_estimate(r, out, start);
       if (!Codec<T>::read(r, out.emplace_back())) return r.place_pending(']');
     }
     r.eat();
     return true;
+  }
+
+  // A long array (a dictionary's 100,000 entries) is given its room once, from the text left and
+  // what its elements took so far (an eighth more, as later ones may be shorter), instead of being
+  // regrown and moved again and again; a short estimate only costs the usual regrowth.
+  static constexpr std::size_t kEstimateAt = 1024;
+  static void reserve_estimate(const TextReader& r, std::vector<T>& out, const char* start) {
+    const auto used = static_cast<std::size_t>(r.position() - start);
+    const std::size_t more = r.bytes_left() * out.size() / used;
+    out.reserve(out.size() + more + more / 8);
   }
 
   static bool read(Value v, std::vector<T>& out, std::string& error) {

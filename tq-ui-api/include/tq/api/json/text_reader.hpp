@@ -60,13 +60,18 @@ class TextReader {
 
   [[nodiscard]] int peek() const { return cur_ != end_ ? static_cast<unsigned char>(*cur_) : kEnd; }
   // Skips white space (space, tab, line feed, carriage return) and peeks.
+  // The hot loops step a local pointer: a char read may alias the reader's own members, so
+  // stepping cur_ itself would store it back on every byte.
   [[nodiscard]] int peek_token() {
-    while (cur_ != end_ && (*cur_ == ' ' || *cur_ == '\n' || *cur_ == '\t' || *cur_ == '\r')) ++cur_;
+    const char* p = cur_;
+    while (p != end_ && is_white_space(static_cast<unsigned char>(*p))) ++p;
+    cur_ = p;
     return peek();
   }
   void eat() { ++cur_; }
-  // Where reading has got to.
+  // Where reading has got to, and how many bytes of text are left.
   [[nodiscard]] const char* position() const { return cur_; }
+  [[nodiscard]] std::size_t bytes_left() const { return static_cast<std::size_t>(end_ - cur_); }
 
   // After the opening quote. The view points into the text or into a scratch buffer that the
   // next string read reuses. A string without escapes is read here; the rest out of line.
@@ -170,24 +175,31 @@ class TextReader {
     cur_ = comma;
     return false;
   }
+  // One comparison and one bit test instead of four comparisons, on every byte of indentation.
+  static constexpr bool is_white_space(unsigned char c) {
+    constexpr std::uint64_t kWhite = (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\t') | (1ULL << '\r');
+    return c <= ' ' && ((kWhite >> c) & 1) != 0;
+  }
   bool scan_number(bool& is_float);
   // Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
   // the run too), or to the end of the text; eight bytes at a time while they last.
   void skip_plain_run(bool stop_at_non_ascii) {
-    while (end_ - cur_ >= 8) {
-      const std::uint64_t word = load_word(cur_);
+    const char* p = cur_;
+    const char* const end = end_;
+    while (end - p >= 8) {
+      const std::uint64_t word = load_word(p);
       const std::uint64_t marked = special_bytes(word) | (stop_at_non_ascii ? non_ascii_bytes(word) : 0);
       if (marked != 0) {
-        cur_ += first_marked(marked);
+        cur_ = p + first_marked(marked);
         return;
       }
-      cur_ += 8;
+      p += 8;
     }
-    while (cur_ != end_) {
-      const auto c = static_cast<unsigned char>(*cur_);
-      if (c == '"' || c == '\\' || c < 0x20 || (c >= 0x80 && stop_at_non_ascii)) return;
-      ++cur_;
+    for (; p != end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == '"' || c == '\\' || c < 0x20 || (c >= 0x80 && stop_at_non_ascii)) break;
     }
+    cur_ = p;
   }
   bool parse_string_rest(const char* start, std::string_view& out);
   bool parse_escape();
