@@ -61,6 +61,7 @@ TEST_F(FileRulesTest, ReadKeepsEveryValidByteIncludingTheByteOrderMark) {
       std::string("a\0b", 3),
       std::string(70000, 'a') + "\xC3\xA9",  // crosses the read buffer
       "1234567\xC2\x80\xDF\xBF",                // the smallest and largest two-byte forms, across a word
+      "ab\xC3\xA9" "cd\xD7\xA9gh12345678",        // two sequences inside one word of ASCII
   };
   std::string reused = std::string(100000, 'x');  // a buffer that held a longer text before
   for (const auto& text : cases) {
@@ -79,6 +80,7 @@ TEST_F(FileRulesTest, ReadRejectsEveryInvalidUtf8Form) {
       "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",                              // above U+10FFFF
       "\xF5\x80\x80\x80", "\xE2\x82",         "\xE2\x28\xA1",      "12345678\xFE",
       "1234567\xDF\xC0",  // a two-byte lead before a byte that continues nothing
+      "ab\xC3\xA9" "cd\xFFgh12345678",  // after a good sequence inside one word of ASCII
   };
   for (const auto& text : cases) {
     SCOPED_TRACE(::testing::PrintToString(text));

@@ -104,7 +104,9 @@ bool Codec<std::string>::read(TextReader& r, std::string& out) {
   r.eat();
   std::string_view text;
   if (!r.parse_string(text)) return false;
-  out.assign(text);
+  // Built once in place and moved in: assign() on the (usually empty) string goes through the
+  // general replace, with its overlap checks.
+  out = std::string(text);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tq/api/json/string_scan.hpp"
 #include "tq/platform/utf8.hpp"
 
 namespace tq::api::json {
@@ -46,13 +47,15 @@ enum class Utf8Text { Unchecked, Checked };
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p != end) {
-    // Eight ASCII bytes at once (no byte with its high bit set).
-    std::uint64_t word;
-    if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
-      p += 8;
-      continue;
-    }
-    if (*p < 0x80) {
+    // Eight bytes at once: past them when all are ASCII, else straight to the first that is not.
+    if (end - p >= 8) {
+      const std::uint64_t high_bits = non_ascii_bytes(load_word(reinterpret_cast<const char*>(p)));
+      if (high_bits == 0) {
+        p += 8;
+        continue;
+      }
+      p += first_marked(high_bits);
+    } else if (*p < 0x80) {
       ++p;
       continue;
     }
