@@ -80,6 +80,28 @@ TEST(Writer, CompactAndPrettyLayouts) {
             "}");
 }
 
+// Every level of indentation up to the deepest the writer keeps, from a one-byte estimate, so
+// that each line break also makes its own room.
+TEST(Writer, PrettyIndentationAtEveryDepth) {
+  for (const int depth : {1, 7, 8, 9, 64}) {
+    SCOPED_TRACE(depth);
+    Writer w(Writer::Layout::Pretty, 1);
+    std::string expected;
+    for (int i = 0; i < depth; ++i) {
+      w.begin_array();
+      w.element();
+      expected += "[\n" + std::string(2 * static_cast<std::size_t>(i + 1), ' ');
+    }
+    w.null();
+    expected += "null";
+    for (int i = depth; i > 0; --i) {
+      w.end_array();
+      expected += "\n" + std::string(2 * static_cast<std::size_t>(i - 1), ' ') + "]";
+    }
+    EXPECT_EQ(w.take(), expected);
+  }
+}
+
 TEST(Writer, KeepsTheFirstFailure) {
   Writer w(Writer::Layout::Compact);
   EXPECT_FALSE(w.failed());

@@ -61,11 +61,16 @@ class TextReader {
   [[nodiscard]] int peek() const { return cur_ != end_ ? static_cast<unsigned char>(*cur_) : kEnd; }
   // Skips white space (space, tab, line feed, carriage return) and peeks.
   // The hot loops step a local pointer: a char read may alias the reader's own members, so
-  // stepping cur_ itself would store it back on every byte.
+  // stepping cur_ itself would store it back on every byte. Here it is stored only when white
+  // space was passed (an unconditional store slowed the skipping of compact text).
   [[nodiscard]] int peek_token() {
     const char* p = cur_;
-    while (p != end_ && is_white_space(static_cast<unsigned char>(*p))) ++p;
-    cur_ = p;
+    if (p != end_ && is_white_space(static_cast<unsigned char>(*p))) {
+      do {
+        ++p;
+      } while (p != end_ && is_white_space(static_cast<unsigned char>(*p)));
+      cur_ = p;
+    }
     return peek();
   }
   void eat() { ++cur_; }
@@ -175,11 +180,7 @@ class TextReader {
     cur_ = comma;
     return false;
   }
-  // One comparison and one bit test instead of four comparisons, on every byte of indentation.
-  static constexpr bool is_white_space(unsigned char c) {
-    constexpr std::uint64_t kWhite = (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\t') | (1ULL << '\r');
-    return c <= ' ' && ((kWhite >> c) & 1) != 0;
-  }
+  static constexpr bool is_white_space(unsigned char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
   bool scan_number(bool& is_float);
   // Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
   // the run too), or to the end of the text; eight bytes at a time while they last.
