@@ -60,17 +60,10 @@ class TextReader {
 
   [[nodiscard]] int peek() const { return cur_ != end_ ? static_cast<unsigned char>(*cur_) : kEnd; }
   // Skips white space (space, tab, line feed, carriage return) and peeks.
-  // The hot loops step a local pointer: a char read may alias the reader's own members, so
-  // stepping cur_ itself would store it back on every byte. Here it is stored only when white
-  // space was passed (an unconditional store slowed the skipping of compact text).
+  // Steps cur_ itself: a local pointer (see skip_plain_run) read pretty text faster here but
+  // skipped compact text 10-15 % slower.
   [[nodiscard]] int peek_token() {
-    const char* p = cur_;
-    if (p != end_ && is_white_space(static_cast<unsigned char>(*p))) {
-      do {
-        ++p;
-      } while (p != end_ && is_white_space(static_cast<unsigned char>(*p)));
-      cur_ = p;
-    }
+    while (cur_ != end_ && (*cur_ == ' ' || *cur_ == '\n' || *cur_ == '\t' || *cur_ == '\r')) ++cur_;
     return peek();
   }
   void eat() { ++cur_; }
@@ -180,10 +173,11 @@ class TextReader {
     cur_ = comma;
     return false;
   }
-  static constexpr bool is_white_space(unsigned char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
   bool scan_number(bool& is_float);
   // Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
-  // the run too), or to the end of the text; eight bytes at a time while they last.
+  // the run too), or to the end of the text; eight bytes at a time while they last. It steps a
+  // local pointer: a char read may alias the reader's members, so stepping cur_ would store it
+  // back on every step.
   void skip_plain_run(bool stop_at_non_ascii) {
     const char* p = cur_;
     const char* const end = end_;
