@@ -17,6 +17,25 @@
 #include "tq/platform/standard_streams.hpp"
 #include "tq/platform/whole_file.hpp"
 
+namespace {
+
+// nlohmann's text after its "[json.exception.parse_error.N] " tag.
+std::string parse_failure_reason(const std::string& text) {
+  try {
+    const nlohmann::json accepted = nlohmann::json::parse(text);
+    (void)accepted;
+  } catch (const nlohmann::json::parse_error& error) {
+    std::string_view reason = error.what();
+    if (const auto tag_end = reason.find("] "); reason.starts_with("[json.exception.") && tag_end != reason.npos) {
+      reason.remove_prefix(tag_end + 2);
+    }
+    return std::string(reason);
+  }
+  return "not accepted";
+}
+
+}  // namespace
+
 int main() {
   tq::platform::ignore_file_size_signal();
   tq::platform::write_standard_streams_as_bytes();
@@ -26,26 +45,12 @@ int main() {
     return 2;
   }
   const std::string name = command_line[1];
-  nlohmann::json arguments = nlohmann::json::object();
-  if (command_line.size() == 3) {
-    try {
-      arguments = nlohmann::json::parse(command_line[2]);
-    } catch (const nlohmann::json::parse_error& error) {
-      // The parser's text after its "[json.exception.parse_error.N] " tag: where and why.
-      std::string_view reason = error.what();
-      if (const auto tag_end = reason.find("] "); reason.starts_with("[json.exception.") && tag_end != reason.npos) {
-        reason.remove_prefix(tag_end + 2);
-      }
-      std::cerr << "tq-invoke: ARGS_JSON is not valid JSON: " << reason << '\n';
-      return 2;
-    }
-  }
-
-  // nlohmann names what is wrong with a text typed by hand; the command layer reads the arguments
-  // from their text, as it reads the window's requests.
-  auto payload = tq::api::json::Document::parse(arguments.dump());
+  const std::string arguments = command_line.size() == 3 ? command_line[2] : "{}";
+  // Read as the window's requests are read; the reader refuses the texts nlohmann refuses, and
+  // nlohmann names where and why for a text typed by hand.
+  std::optional<tq::api::json::Document> payload = tq::api::json::Document::parse(arguments);
   if (!payload) {
-    std::cerr << "tq-invoke: ARGS_JSON cannot be passed on\n";
+    std::cerr << "tq-invoke: ARGS_JSON is not valid JSON: " << parse_failure_reason(arguments) << '\n';
     return 2;
   }
   std::optional<tq::webview::InvokeReply> reply;

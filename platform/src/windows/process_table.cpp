@@ -4,8 +4,7 @@
 #include <tlhelp32.h>
 
 #include <cwchar>
-#include <memory>
-
+#include "owned_handle.hpp"
 #include "wide_text.hpp"
 
 namespace tq::platform {
@@ -17,16 +16,11 @@ static_assert(sizeof(PROCESSENTRY32W) == 568);
 // The longest image path the query can give, in UTF-16 units.
 constexpr DWORD image_path_units = 32768;
 
-struct HandleCloser {
-  // A failure to close is of no consequence to the walk.
-  void operator()(HANDLE handle) const { (void)CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<void, HandleCloser>;
-
 // The full Win32 path of the process's image; none when it cannot be opened with limited query
 // rights, the query fails or gives an empty path.
 std::optional<std::string> image_path(DWORD process_id, std::wstring& buffer) {
-  const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
+  const windows::OwnedHandle process =
+      windows::own_handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
   if (!process) return std::nullopt;
   buffer.assign(image_path_units, L'\0');
   DWORD size = image_path_units;
@@ -37,9 +31,8 @@ std::optional<std::string> image_path(DWORD process_id, std::wstring& buffer) {
 }  // namespace
 
 std::expected<std::vector<ProcessTableEntry>, int> read_process_table() {
-  HANDLE raw = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (raw == nullptr || raw == INVALID_HANDLE_VALUE) return std::unexpected(static_cast<int>(GetLastError()));
-  const OwnedHandle snapshot(raw);
+  const windows::OwnedHandle snapshot = windows::own_handle(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return std::unexpected(static_cast<int>(GetLastError()));
 
   std::vector<ProcessTableEntry> entries;
   std::wstring path_buffer;

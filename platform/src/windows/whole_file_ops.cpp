@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "owned_handle.hpp"
 #include "tq/platform/whole_file.hpp"
 
 namespace tq::platform::whole_file_ops {
@@ -24,20 +25,6 @@ std::expected<WriteFile, IoError> open_for_writing(const fs::path& path, DWORD d
   return WriteFile(reinterpret_cast<WriteFile::Native>(handle));
 }
 
-class ReadHandle {
- public:
-  explicit ReadHandle(HANDLE handle) : handle_(handle) {}
-  ReadHandle(const ReadHandle&) = delete;
-  ReadHandle& operator=(const ReadHandle&) = delete;
-  ~ReadHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  [[nodiscard]] HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
 }  // namespace
 
 WriteFile::~WriteFile() {
@@ -52,9 +39,9 @@ std::expected<void, IoError> WriteFile::close() {
 }
 
 std::expected<void, IoError> read_all(const fs::path& path, std::string& text) {
-  const ReadHandle file(CreateFileW(path.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return std::unexpected(IoError::last());
+  const windows::OwnedHandle file = windows::own_handle(
+      CreateFileW(path.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::unexpected(IoError::last());
   // One byte more than the file holds, so the read that finds the end needs no more room.
   LARGE_INTEGER length{};
   std::size_t room = 4096;
@@ -83,9 +70,9 @@ std::expected<fs::path, IoError> resolve_links(const fs::path& path) {
   // opened to ask; it is left as it is and the write meets whatever the system makes of it.
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
-  const ReadHandle file(CreateFileW(path.c_str(), 0, share_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
+  const windows::OwnedHandle file = windows::own_handle(
+      CreateFileW(path.c_str(), 0, share_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     if (GetLastError() == ERROR_CANT_RESOLVE_FILENAME) return std::unexpected(IoError::last());
     return path;
   }
@@ -154,16 +141,15 @@ std::uint64_t current_process_id() { return GetCurrentProcessId(); }
 
 bool process_is_alive(std::uint64_t pid) {
   if (pid > 0xFFFFFFFFu) return false;
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-  if (process == nullptr) {
+  const windows::OwnedHandle process =
+      windows::own_handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid)));
+  if (!process) {
     // Windows answers an id that names no process with "invalid parameter"; any other refusal
     // (another user's process) may be a save in progress.
     return GetLastError() != ERROR_INVALID_PARAMETER;
   }
   DWORD exit_code = 0;
-  const bool alive = !GetExitCodeProcess(process, &exit_code) || exit_code == STILL_ACTIVE;
-  CloseHandle(process);
-  return alive;
+  return !GetExitCodeProcess(process.get(), &exit_code) || exit_code == STILL_ACTIVE;
 }
 
 bool name_taken(const IoError& error) {
