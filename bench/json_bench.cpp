@@ -289,22 +289,23 @@ bool od_config(od::parser& parser, const simdjson::padded_string& text, AppConfi
   return od_members(parser, text, [&](std::string_view key, od::value v) { return od_config_field(key, v, c); });
 }
 
-bool od_entries(od::value v, std::vector<DictEntry>& entries) {
+// The same list as the project's reader fills it: the texts copied into the list's buffer.
+bool od_entries(od::value v, DictEntryList& entries) {
   od::array items;
   if (v.get_array().get(items)) return false;
   entries.clear();
   for (auto item : items) {
     od::object entry;
     if (item.get_object().get(entry)) return false;
-    DictEntry& e = entries.emplace_back();
+    DictEntry e;
     for (auto member : entry) {
       std::string_view name;
       od::value text_value;
       if (member.unescaped_key().get(name) || member.value().get(text_value)) return false;
-      if (name == "from" ? !od_string(text_value, e.from) : name == "to" ? !od_string(text_value, e.to) : false) {
-        return false;
-      }
+      std::string_view* field = name == "from" ? &e.from : name == "to" ? &e.to : nullptr;
+      if (field != nullptr && text_value.get_string().get(*field)) return false;
     }
+    entries.push_back(e);
   }
   return true;
 }

@@ -4,6 +4,29 @@
 
 namespace tq::api {
 
+DictEntryList::DictEntryList(std::initializer_list<DictEntry> entries) {
+  std::size_t bytes = 0;
+  for (const DictEntry& entry : entries) bytes += entry.from.size() + entry.to.size();
+  reserve(entries.size(), bytes);
+  for (const DictEntry& entry : entries) push_back(entry);
+}
+
+void DictEntryList::push_back_copy(DictEntry entry) {
+  const std::string from(entry.from);
+  const std::string to(entry.to);
+  push_back({from, to});
+}
+
+void DictEntryList::reserve(std::size_t count, std::size_t text_bytes) {
+  ends_.reserve(2 * count);
+  text_.reserve(text_bytes);
+}
+
+void DictEntryList::clear() {
+  text_.clear();
+  ends_.clear();
+}
+
 std::expected<UserDictFile, std::string> UserDictFile::from_json(json::Value value) {
   return json::decode_value<UserDictFile>(value);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "dict_entry_codec.hpp"
 #include "tq/api/app_config.hpp"
 #include "tq/api/dict_records.hpp"
 #include "tq/api/json/record.hpp"
@@ -75,15 +76,6 @@ struct Schema<AppConfig> {
       defaulted("wordforms_picker_hotkey", &AppConfig::wordforms_picker_hotkey, default_wordforms_picker_hotkey),
       defaulted("silent_start", &AppConfig::silent_start, defaults::yes),
       defaulted("trigger_settle_ms", &AppConfig::trigger_settle_ms, defaults::trigger_settle_ms),
-  };
-};
-
-template <>
-struct Schema<DictEntry> {
-  static constexpr std::string_view name = "DictEntry";
-  static constexpr auto fields = std::tuple{
-      required("from", &DictEntry::from),
-      required("to", &DictEntry::to),
   };
 };
 

@@ -4,7 +4,30 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../src/dict_entry_codec.hpp"
 #include "tq/api/json/value.hpp"
+
+namespace tq::api {
+namespace {
+
+// The same file read by the general record reader alone, element by element into strings: what
+// the dictionary's own list reader must match, records and messages alike.
+struct ReferenceDict {
+  std::vector<DictEntryText> entries;
+  std::vector<std::string> excluded;
+};
+
+}  // namespace
+}  // namespace tq::api
+
+template <>
+struct tq::api::json::Schema<tq::api::ReferenceDict> {
+  static constexpr std::string_view name = "UserDictFile";
+  static constexpr auto fields = std::tuple{
+      required("entries", &ReferenceDict::entries),
+      required("excluded", &ReferenceDict::excluded),
+  };
+};
 
 namespace tq::api {
 namespace {
@@ -121,6 +144,75 @@ TEST(UserDictFile, TextMessagesWithTheirPositions) {
     ASSERT_FALSE(dict);
     EXPECT_EQ(dict.error(), c.message);
   }
+}
+
+// The usual pair is read by a short way of its own; every other text, and every text cut short
+// anywhere, must come out as the general reader reads it.
+TEST(UserDictFile, ListReaderMatchesTheGeneralReaderOnEveryPrefix) {
+  const char* const entries[] = {
+      "{\n      \"from\": \"privet\",\n      \"to\": \"\xD0\xBF\xD1\x80\"\n    }",
+      R"({"from":"a","to":"b"})",
+      " \t\r\n{ \"from\" : \"a\" , \"to\" : \"b\" } ",
+      R"({"from":"a\n\u00e9","to":"\"b\""})",
+      R"({"to":"b","from":"a"})",
+      R"({"from":"a","to":"b","note":[1,{"x":null}]})",
+      R"({"from":"a","from":"b","to":"c"})",
+      R"({"from":"a"})",
+      R"({"from":"a","to":5})",
+      R"({"from":"a","to":null})",
+      R"({"from":"a","to":"b",})",
+      R"({"from" "a","to":"b"})",
+      R"({"fromm":"a","to":"b"})",
+      R"({"fro":"a","to":"b"})",
+      R"(["a","b"])",
+      "{\"from\":\"a\x01\",\"to\":\"b\"}",
+      "{\"from\":\"\xC3\xA9\",\"to\":\"\xC3\"}",
+      R"({"from":"a\q","to":"b"})",
+      "5",
+  };
+  for (const char* entry : entries) {
+    const std::string text = std::string(R"({"entries":[)") + entry + "," + entry + R"(],"excluded":["x"]})";
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+      const std::string_view prefix(text.data(), length);
+      for (const auto utf8 : {api::json::Utf8Text::Checked, api::json::Utf8Text::Unchecked}) {
+        if (utf8 == api::json::Utf8Text::Checked && !api::json::is_valid_utf8(prefix)) continue;
+        SCOPED_TRACE(std::string(prefix));
+        const auto dict = parse_user_dict_text(prefix, utf8);
+        const auto reference = api::json::parse_text<ReferenceDict>(prefix, utf8);
+        ASSERT_EQ(dict.has_value(), reference.has_value());
+        if (!dict) {
+          EXPECT_EQ(dict.error(), reference.error());
+          continue;
+        }
+        ASSERT_EQ(dict->entries.size(), reference->entries.size());
+        for (std::size_t i = 0; i < dict->entries.size(); ++i) {
+          EXPECT_EQ(dict->entries[i].from, reference->entries[i].from);
+          EXPECT_EQ(dict->entries[i].to, reference->entries[i].to);
+        }
+        EXPECT_EQ(dict->excluded, reference->excluded);
+      }
+    }
+  }
+}
+
+// All texts share one buffer; a pair keeps its own bounds there.
+TEST(DictEntryList, KeepsEachPairsBoundsAndCopiesPairsOfItsOwn) {
+  EXPECT_NE(DictEntryList({{"ab", "c"}}), DictEntryList({{"a", "bc"}}));
+  EXPECT_NE(DictEntryList({{"a", ""}, {"", "b"}}), DictEntryList({{"a", "b"}, {"", ""}}));
+
+  DictEntryList list{{"first", "erste"}, {"", ""}};
+  // Each push may move the buffer the pushed pair views.
+  for (int i = 0; i < 200; ++i) list.push_back(list[0]);
+  ASSERT_EQ(list.size(), 202U);
+  EXPECT_EQ(list[1], (DictEntry{"", ""}));
+  std::size_t seen = 0;
+  for (const DictEntry entry : list) {
+    if (seen++ != 1) {
+      EXPECT_EQ(entry, (DictEntry{"first", "erste"}));
+    }
+  }
+  EXPECT_EQ(seen, 202U);
+  EXPECT_EQ(list.text_size(), 202U * 10 - 10);
 }
 
 TEST(UserDictFile, ValueMessagesCarryNoPosition) {

@@ -44,6 +44,13 @@ struct Codec<std::string> {
   static std::size_t size_hint(const std::string& value, Writer::Layout, int) { return value.size() + 2; }
 };
 
+// Written only: the texts of records that view storage kept elsewhere.
+template <>
+struct Codec<std::string_view> {
+  static void write(Writer& w, std::string_view value) { w.string(value); }
+  static std::size_t size_hint(std::string_view value, Writer::Layout, int) { return value.size() + 2; }
+};
+
 template <>
 struct Codec<bool> {
   static bool read(TextReader& r, bool& out);
@@ -89,25 +96,34 @@ struct Codec<std::filesystem::path> {
   }
 };
 
+// An array whose elements `read_element(start)` reads one by one (`start`: where the first
+// element begins); a failed element is placed at the array's end as the records expect.
+template <typename ReadElement>
+bool read_sequence(TextReader& r, ReadElement&& read_element) {
+  const int c = r.peek_token();
+  if (c != '[') {
+    return c == TextReader::kEnd ? r.fail_peeked(Syntax::EofWhileParsingValue) : r.fail_invalid_type("a sequence");
+  }
+  r.eat();
+  const char* start = r.position();
+  for (bool first = true;;) {
+    bool more = false;
+    if (!r.next_element(first, more)) return false;
+    if (!more) break;
+    if (!read_element(start)) return r.place_pending(']');
+  }
+  r.eat();
+  return true;
+}
+
 template <typename T>
 struct Codec<std::vector<T>> {
   static bool read(TextReader& r, std::vector<T>& out) {
-    const int c = r.peek_token();
-    if (c != '[') {
-      return c == TextReader::kEnd ? r.fail_peeked(Syntax::EofWhileParsingValue) : r.fail_invalid_type("a sequence");
-    }
-    r.eat();
     out.clear();
-    const char* start = r.position();
-    for (bool first = true;;) {
-      bool more = false;
-      if (!r.next_element(first, more)) return false;
-      if (!more) break;
+    return read_sequence(r, [&](const char* start) {
       if (out.size() == kEstimateAt) reserve_estimate(r, out, start);
-      if (!Codec<T>::read(r, out.emplace_back())) return r.place_pending(']');
-    }
-    r.eat();
-    return true;
+      return Codec<T>::read(r, out.emplace_back());
+    });
   }
 
   // A long array (a dictionary's 100,000 entries) is given its room once, from the text left and

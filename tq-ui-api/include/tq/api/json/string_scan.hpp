@@ -32,4 +32,21 @@ constexpr std::uint64_t non_ascii_bytes(std::uint64_t w) { return w & 0x80808080
 // Index of the first marked byte of a mask that is not zero.
 inline unsigned first_marked(std::uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)) / 8; }
 
+// The end of the plain run that starts at `p`: the first quote, backslash or control character
+// (or byte from 0x80 up, when those end the run too), or `end`; eight bytes at a time while they
+// last.
+inline const char* plain_run_end(const char* p, const char* const end, bool stop_at_non_ascii) {
+  while (end - p >= 8) {
+    const std::uint64_t word = load_word(p);
+    const std::uint64_t marked = special_bytes(word) | (stop_at_non_ascii ? non_ascii_bytes(word) : 0);
+    if (marked != 0) return p + first_marked(marked);
+    p += 8;
+  }
+  for (; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\' || c < 0x20 || (c >= 0x80 && stop_at_non_ascii)) break;
+  }
+  return p;
+}
+
 }  // namespace tq::api::json

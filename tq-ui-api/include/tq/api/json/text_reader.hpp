@@ -83,6 +83,12 @@ class TextReader {
     }
     return parse_string_rest(start, out);
   }
+  // For a caller that reads a known shape by itself from position() up to text_end() (by the
+  // grammar's rules, failing nothing): whether strings there still need their UTF-8 checked, and
+  // the move past what it read.
+  [[nodiscard]] const char* text_end() const { return end_; }
+  [[nodiscard]] bool utf8_checked() const { return utf8_checked_; }
+  void move_to(const char* at) { cur_ = at; }
   // After a key's opening quote: whether the key is `name` (a plain name: no quote, backslash or
   // control character in it), which is then taken with its closing quote. Compared in place, so
   // the key the reader expects is not scanned first; otherwise nothing is taken.
@@ -174,28 +180,9 @@ class TextReader {
     return false;
   }
   bool scan_number(bool& is_float);
-  // Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
-  // the run too), or to the end of the text; eight bytes at a time while they last. It steps a
-  // local pointer: a char read may alias the reader's members, so stepping cur_ would store it
-  // back on every step.
-  void skip_plain_run(bool stop_at_non_ascii) {
-    const char* p = cur_;
-    const char* const end = end_;
-    while (end - p >= 8) {
-      const std::uint64_t word = load_word(p);
-      const std::uint64_t marked = special_bytes(word) | (stop_at_non_ascii ? non_ascii_bytes(word) : 0);
-      if (marked != 0) {
-        cur_ = p + first_marked(marked);
-        return;
-      }
-      p += 8;
-    }
-    for (; p != end; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c == '"' || c == '\\' || c < 0x20 || (c >= 0x80 && stop_at_non_ascii)) break;
-    }
-    cur_ = p;
-  }
+  // Moves to the end of the plain run (see plain_run_end). A local pointer does the stepping: a
+  // char read may alias the reader's members, so stepping cur_ would store it back on every step.
+  void skip_plain_run(bool stop_at_non_ascii) { cur_ = plain_run_end(cur_, end_, stop_at_non_ascii); }
   bool parse_string_rest(const char* start, std::string_view& out);
   bool parse_escape();
   bool parse_unicode_escape();
