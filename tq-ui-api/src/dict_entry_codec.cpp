@@ -1,26 +1,22 @@
 #include "dict_entry_codec.hpp"
 
+#include <cstring>
+
 namespace tq::api::json {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+// The writer's own layout of the pairs in "entries": each at four spaces, its members at six.
+constexpr std::string_view kPairOpen = "{\n      \"from\": \"";
+constexpr std::string_view kPairMiddle = ",\n      \"to\": \"";
+constexpr std::string_view kPairClose = "\n    }";
+constexpr std::string_view kNextPair = ",\n    ";
 
-// The steps of read_plain_entry, inlined there (calls cost more than these few bytes).
-// White space, then `c`.
-[[gnu::always_inline]] inline bool take_char(const char*& p, const char* end, char c) {
-  while (p != end && is_space(*p)) ++p;
-  if (p == end || *p != c) return false;
-  ++p;
-  return true;
-}
-
-// After the opening quote: the name and its closing quote.
-[[gnu::always_inline]] inline bool take_name(const char*& p, const char* end, std::string_view name) {
-  if (static_cast<std::size_t>(end - p) <= name.size() || std::string_view(p, name.size()) != name ||
-      p[name.size()] != '"') {
+// The steps of take_pair, inlined there (a call costs more than these few bytes).
+[[gnu::always_inline]] inline bool take_literal(const char*& p, const char* end, std::string_view literal) {
+  if (static_cast<std::size_t>(end - p) < literal.size() || std::memcmp(p, literal.data(), literal.size()) != 0) {
     return false;
   }
-  p += name.size() + 1;
+  p += literal.size();
   return true;
 }
 
@@ -34,37 +30,48 @@ bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; 
   return true;
 }
 
-// A pair in the object form with its keys in field order, plain texts (no escapes) and nothing
-// else, as the file's own writer lays it out: read here on a local pointer, without the general
-// record machinery. Anything else is left untouched, from its first byte, to the general reader,
-// which reads it by the same rules and gives its messages.
-bool read_plain_entry(TextReader& r, DictEntryList& out) {
-  const char* p = r.position();
-  const char* const end = r.text_end();
-  const bool ascii = !r.utf8_checked();
-  std::string_view from;
-  std::string_view to;
-  if (!(take_char(p, end, '{') && take_char(p, end, '"') && take_name(p, end, "from") && take_char(p, end, ':') &&
-        take_char(p, end, '"') && take_text(p, end, ascii, from) && take_char(p, end, ',') &&
-        take_char(p, end, '"') && take_name(p, end, "to") && take_char(p, end, ':') && take_char(p, end, '"') &&
-        take_text(p, end, ascii, to) && take_char(p, end, '}'))) {
-    return false;
-  }
-  out.push_back({from, to});
-  r.move_to(p);
-  return true;
+// One pair at `p` in exactly the writer's layout, with texts that need no escapes.
+[[gnu::always_inline]] inline bool take_pair(const char*& p, const char* end, bool stop_at_non_ascii,
+                                             std::string_view& from, std::string_view& to) {
+  return take_literal(p, end, kPairOpen) && take_text(p, end, stop_at_non_ascii, from) &&
+         take_literal(p, end, kPairMiddle) && take_text(p, end, stop_at_non_ascii, to) &&
+         take_literal(p, end, kPairClose);
 }
 
 // A long list (a dictionary's 100,000 pairs) is given its room once, from the text left and what
 // the pairs so far took of it (an eighth more, as later ones may be longer), instead of being
 // regrown and copied again and again; a short estimate only costs the usual regrowth.
 constexpr std::size_t kEstimateAt = 1024;
-void reserve_estimate(const TextReader& r, DictEntryList& out, const char* start) {
-  const auto used = static_cast<std::size_t>(r.position() - start);
-  const std::size_t left = r.bytes_left();
+void reserve_estimate(DictEntryList& out, const char* start, const char* at, const char* end) {
+  const auto used = static_cast<std::size_t>(at - start);
+  const auto left = static_cast<std::size_t>(end - at);
   const std::size_t count = left * out.size() / used;
   const std::size_t bytes = left * out.text_size() / used;
   out.reserve(out.size() + count + count / 8, out.text_size() + bytes + bytes / 8);
+}
+
+// Pairs laid out exactly as the writer lays them out are read here, one after another while they
+// come, on a local pointer and without the general record machinery: a saved dictionary is read
+// at about the speed its bytes are scanned. Whatever else comes (another layout, an escape, the
+// end of the list) is left untouched, from its first byte, to the general reader, which reads it
+// by the same rules and gives its messages. Whether at least one pair was read.
+bool read_laid_out_pairs(TextReader& r, DictEntryList& out, const char* start) {
+  const char* p = r.position();
+  const char* const end = r.text_end();
+  const bool stop_at_non_ascii = !r.utf8_checked();
+  std::string_view from;
+  std::string_view to;
+  if (!take_pair(p, end, stop_at_non_ascii, from, to)) return false;
+  for (;;) {
+    if (out.size() == kEstimateAt) reserve_estimate(out, start, p, end);
+    out.push_back({from, to});
+    // The next pair's comma is taken only with the whole pair.
+    const char* next = p;
+    if (!take_literal(next, end, kNextPair) || !take_pair(next, end, stop_at_non_ascii, from, to)) break;
+    p = next;
+  }
+  r.move_to(p);
+  return true;
 }
 
 }  // namespace
@@ -73,8 +80,8 @@ bool Codec<DictEntryList>::read(TextReader& r, DictEntryList& out) {
   out.clear();
   DictEntryText entry;
   return read_sequence(r, [&](const char* start) {
-    if (out.size() == kEstimateAt) reserve_estimate(r, out, start);
-    if (read_plain_entry(r, out)) return true;
+    if (read_laid_out_pairs(r, out, start)) return true;
+    if (out.size() == kEstimateAt) reserve_estimate(out, start, r.position(), r.text_end());
     if (!Codec<DictEntryText>::read(r, entry)) return false;
     out.push_back({entry.from, entry.to});
     return true;

@@ -170,8 +170,14 @@ TEST(UserDictFile, ListReaderMatchesTheGeneralReaderOnEveryPrefix) {
       R"({"from":"a\q","to":"b"})",
       "5",
   };
+  std::vector<std::string> texts;
   for (const char* entry : entries) {
-    const std::string text = std::string(R"({"entries":[)") + entry + "," + entry + R"(],"excluded":["x"]})";
+    texts.push_back(std::string(R"({"entries":[)") + entry + "," + entry + R"(],"excluded":["x"]})");
+  }
+  // The writer's own layout, where pairs are read one after another until one needs escapes.
+  texts.push_back(user_dict_to_pretty_json({{{"a", "b"}, {"c", "d"}, {"e\n", "f"}, {"g", "h"}, {"i", "j\\"}}, {"x"}}));
+  texts.push_back(user_dict_to_pretty_json({{{"a", "b"}, {"c", "d"}}, {}}) + "\n ");
+  for (const std::string& text : texts) {
     for (std::size_t length = 0; length <= text.size(); ++length) {
       const std::string_view prefix(text.data(), length);
       for (const auto utf8 : {api::json::Utf8Text::Checked, api::json::Utf8Text::Unchecked}) {
