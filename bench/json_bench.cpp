@@ -1,6 +1,7 @@
 // JSON layer: each shared file's text parsed into its record and written back, as MB/s, with the
 // same texts read into the same records through simdjson's on-demand API beside it as the yardstick
-// of a fast C++ reader. Also: the dictionary from an argument value and the bootstrap reply.
+// of a fast C++ reader. Also: the dictionary from an argument value, the UTF-8 check of a whole
+// file and the bootstrap reply.
 //
 //   json_bench --write_inputs=DIR   writes the benchmark texts to DIR and exits, so that a reader
 //                                   outside this program can be timed on the same bytes.
@@ -17,6 +18,7 @@
 
 #include "tq/api/app_config.hpp"
 #include "tq/api/dict_records.hpp"
+#include "tq/api/json/utf8.hpp"
 #include "tq/api/json/value.hpp"
 #include "tq/api/runtime_records.hpp"
 
@@ -48,11 +50,11 @@ std::string megabyte_config() {
   return text;
 }
 
-UserDictFile big_dictionary() {
+UserDictFile big_dictionary(const std::string& word = "привет") {
   UserDictFile dict;
   dict.entries.reserve(100'000);
   for (int i = 0; i < 100'000; ++i) {
-    dict.entries.push_back({"привет" + std::to_string(i), "privet" + std::to_string(i)});
+    dict.entries.push_back({word + std::to_string(i), "privet" + std::to_string(i)});
   }
   for (int i = 0; i < 1'000; ++i) dict.excluded.push_back("term" + std::to_string(i));
   return dict;
@@ -137,6 +139,26 @@ void BM_StatusParse(benchmark::State& state) {
   set_bytes(state, status_text().size());
 }
 BENCHMARK(BM_StatusParse);
+
+// The UTF-8 check of every whole-file read, on the dictionary as saved and with its words in ASCII
+// and in three-byte characters instead.
+const std::string& ascii_dictionary_text() {
+  static const std::string text = user_dict_to_pretty_json(big_dictionary("privet"));
+  return text;
+}
+const std::string& cjk_dictionary_text() {
+  static const std::string text = user_dict_to_pretty_json(big_dictionary("你好世界"));
+  return text;
+}
+
+void BM_Utf8Check(benchmark::State& state, const std::string& (*text)()) {
+  if (!tq::api::json::is_valid_utf8(text())) state.SkipWithError("text is not UTF-8");
+  for (auto _ : state) benchmark::DoNotOptimize(tq::api::json::is_valid_utf8(text()));
+  set_bytes(state, text().size());
+}
+BENCHMARK_CAPTURE(BM_Utf8Check, dictionary, dictionary_text)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Utf8Check, dictionary_ascii, ascii_dictionary_text)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Utf8Check, dictionary_cjk, cjk_dictionary_text)->Unit(benchmark::kMicrosecond);
 
 // The dictionary as the page sends it to "save_user_dictionary": the request text read into a
 // value, then the value decoded into the record; and the same text read by nlohmann for scale.
