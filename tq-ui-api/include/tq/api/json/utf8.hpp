@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "tq/api/json/string_scan.hpp"
 #include "tq/platform/utf8.hpp"
 
 namespace tq::api::json {
@@ -43,33 +42,8 @@ enum class Utf8Text { Unchecked, Checked };
   return length;
 }
 
-[[nodiscard]] inline bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p != end) {
-    // Eight bytes at once: past them when all are ASCII, else straight to the first that is not.
-    if (end - p >= 8) {
-      const std::uint64_t high_bits = non_ascii_bytes(load_word(reinterpret_cast<const char*>(p)));
-      if (high_bits == 0) {
-        p += 8;
-        continue;
-      }
-      p += first_marked(high_bits);
-    } else if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    // Two-byte sequences (Latin, Cyrillic, Hebrew letters...) need no table of limits.
-    if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-      p += 2;
-      continue;
-    }
-    const std::size_t length = utf8_sequence_length(p, end);
-    if (length == 0) return false;
-    p += length;
-  }
-  return true;
-}
+// Whether the whole text is well-formed UTF-8 by the rule above.
+[[nodiscard]] bool is_valid_utf8(std::string_view text);
 
 using platform::append_utf8;
 
