@@ -19,6 +19,14 @@ TEST(Writer, QuotesOnlyQuoteBackslashAndControlCharacters) {
       // Escapes on either side of an eight-byte boundary, after a plain run of full words.
       {"0123456\"89abcdef\\ghijklmn\topqrstu\x1fv", R"("0123456\"89abcdef\\ghijklmn\topqrstu\u001fv")"},
       {"plain text of twenty-four bytes", R"("plain text of twenty-four bytes")"},
+      // An escape in each copy's last piece: the word taken where the text ends, the two
+      // overlapping halves of a 4- to 7-byte text, a text under 4 bytes.
+      {"abcdefg\x01", R"("abcdefg\u0001")"},
+      {"abcdefghij\"", R"("abcdefghij\"")"},
+      {"abc\n", R"("abc\n")"},
+      {"ab\\", R"("ab\\")"},
+      // Fills the writer's first room exactly as it stands; the escape at its end makes more.
+      {"0123456789abc\x1f", R"("0123456789abc\u001f")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.quoted);
@@ -80,25 +88,46 @@ TEST(Writer, CompactAndPrettyLayouts) {
             "}");
 }
 
-// Every level of indentation up to the deepest the writer keeps, from a one-byte estimate, so
-// that each line break also makes its own room.
-TEST(Writer, PrettyIndentationAtEveryDepth) {
-  for (const int depth : {1, 7, 8, 9, 64}) {
-    SCOPED_TRACE(depth);
-    Writer w(Writer::Layout::Pretty, 1);
-    std::string expected;
-    for (int i = 0; i < depth; ++i) {
+// Every level of indentation, the ones copied whole and the deeper ones, with a record's members
+// and an array's elements at the innermost level, from a one-byte estimate, so that each piece also
+// makes its own room.
+TEST(Writer, SeparatorsAndIndentationAtEveryDepth) {
+  static constexpr MemberKey first("first");
+  static constexpr MemberKey a_longer_name("a_name_longer_than_one_block_of_sixteen");
+  for (const int depth : {1, 2, 7, 8, 9, 64, 100}) {
+    for (const auto layout : {Writer::Layout::Compact, Writer::Layout::Pretty}) {
+      const bool pretty = layout == Writer::Layout::Pretty;
+      SCOPED_TRACE(std::to_string(depth) + (pretty ? " pretty" : " compact"));
+      const auto line = [&](int level) { return pretty ? "\n" + std::string(2 * static_cast<std::size_t>(level), ' ') : ""; };
+      Writer w(layout, 1);
+      std::string expected;
+      for (int i = 1; i < depth; ++i) {
+        w.begin_array();
+        w.element();
+        expected += "[" + line(i);
+      }
+      w.begin_object();
+      w.member(first, true);
       w.begin_array();
       w.element();
-      expected += "[\n" + std::string(2 * static_cast<std::size_t>(i + 1), ' ');
-    }
-    w.null();
-    expected += "null";
-    for (int i = depth; i > 0; --i) {
+      w.null();
+      w.element();
+      w.boolean(true);
       w.end_array();
-      expected += "\n" + std::string(2 * static_cast<std::size_t>(i - 1), ' ') + "]";
+      w.member(a_longer_name, false);
+      w.begin_object();
+      w.end_object();
+      w.end_object();
+      const std::string colon = pretty ? ": " : ":";
+      expected += "{" + line(depth) + "\"first\"" + colon + "[" + line(depth + 1) + "null," + line(depth + 1) + "true" +
+                  line(depth) + "]," + line(depth) + "\"a_name_longer_than_one_block_of_sixteen\"" + colon + "{}" +
+                  line(depth - 1) + "}";
+      for (int i = depth - 1; i > 0; --i) {
+        w.end_array();
+        expected += line(i - 1) + "]";
+      }
+      EXPECT_EQ(w.take(), expected);
     }
-    EXPECT_EQ(w.take(), expected);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "tq/api/json/float_format.hpp"
-#include "tq/api/json/string_scan.hpp"
 
 namespace tq::api::json {
 namespace {
@@ -65,15 +64,6 @@ std::size_t quoted_room(std::string_view text) {
   return text.size() + 2 + escapes * 5;
 }
 
-// A line feed and up to 64 levels of indentation, cut to length.
-constexpr std::size_t kMaxIndent = 64;
-constexpr auto kNewLine = [] {
-  std::array<char, 1 + 2 * kMaxIndent> text{};
-  text[0] = '\n';
-  for (std::size_t i = 1; i < text.size(); ++i) text[i] = ' ';
-  return text;
-}();
-
 }  // namespace
 
 void append_quoted(std::string& out, std::string_view text) {
@@ -91,10 +81,10 @@ Writer::Writer(Layout layout, std::size_t size_hint, std::string storage) : out_
 // The new room is not cleared: nothing past cur_ is ever read.
 void Writer::grow(std::size_t n) {
   const std::size_t used = cur_ ? static_cast<std::size_t>(cur_ - out_.data()) : 0;
-  const std::size_t size = std::max(out_.size() * 2, used + n);
+  const std::size_t size = std::max(out_.size() * 2, used + n + kSlack);
   out_.resize_and_overwrite(size, [](char*, std::size_t count) { return count; });
   cur_ = out_.data() + used;
-  end_ = out_.data() + out_.size();
+  end_ = out_.data() + out_.size() - kSlack;
 }
 
 std::string Writer::take() {
@@ -103,17 +93,10 @@ std::string Writer::take() {
   return std::move(out_);
 }
 
-// Room for the text as it stands and its quotes; an escape makes room for itself and the rest.
-void Writer::string(std::string_view text) {
-  char* out = room(text.size() + 2);
-  *out++ = '"';
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t word = load_word(text.data() + i);
-    if (special_bytes(word) != 0) break;
-    std::memcpy(out, &word, sizeof word);
-    out += sizeof word;
-  }
+// The plain copy made room for the text as it stands and its quotes; an escape makes room for
+// itself and the rest.
+void Writer::string_escaped(std::string_view text, std::size_t i, char* out) {
+  out += i;
   for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (kEscape[c] == 0) {
@@ -127,35 +110,11 @@ void Writer::string(std::string_view text) {
   cur_ = out;
 }
 
-void Writer::new_line(int depth) {
-  const std::size_t indent = static_cast<std::size_t>(depth) * 2;
-  if (indent <= 2 * kMaxIndent) {
-    put(std::string_view(kNewLine.data(), 1 + indent));
-    return;
-  }
-  put('\n');
-  std::memset(room(indent), ' ', indent);
-  cur_ += indent;
-}
-
-void Writer::separate() {
-  const std::uint64_t bit = std::uint64_t{1} << (depth_ - 1);
-  if (has_items_ & bit) put(',');
-  has_items_ |= bit;
-  if (layout_ == Layout::Pretty) new_line(depth_);
-}
-
-void Writer::open(char bracket) {
-  put(bracket);
-  ++depth_;
-  has_items_ &= ~(std::uint64_t{1} << (depth_ - 1));
-}
-
-void Writer::close(char bracket) {
-  const bool had_items = (has_items_ >> (depth_ - 1)) & 1;
-  --depth_;
-  if (had_items && layout_ == Layout::Pretty) new_line(depth_);
-  put(bracket);
+// Deeper than the line the writer keeps.
+char* Writer::put_deep_line(char* out, std::size_t size) {
+  *out = '\n';
+  std::memset(out + 1, ' ', size - 1);
+  return out + size;
 }
 
 void Writer::key(std::string_view name) {
@@ -163,20 +122,6 @@ void Writer::key(std::string_view name) {
   string(name);
   put(layout_ == Layout::Pretty ? std::string_view(": ") : std::string_view(":"));
 }
-
-void Writer::plain_key(std::string_view name) {
-  separate();
-  char* out = room(name.size() + 4);
-  *out++ = '"';
-  std::memcpy(out, name.data(), name.size());
-  out += name.size();
-  *out++ = '"';
-  *out++ = ':';
-  if (layout_ == Layout::Pretty) *out++ = ' ';
-  cur_ = out;
-}
-
-void Writer::element() { separate(); }
 
 void Writer::unsigned_integer(std::uint64_t value) {
   char* out = room(20);

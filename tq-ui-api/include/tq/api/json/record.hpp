@@ -258,20 +258,15 @@ struct Codec<R> {
 
   // ---- writing: every field, in table order ----
 
-  // Field names are plain identifiers, written without looking for escapes.
-  static_assert([] {
-    for (std::string_view name : names) {
-      for (char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return false;
-      }
-    }
-    return true;
-  }());
+  // Each field's key as the writer copies it; a name that needs escapes does not compile.
+  static constexpr auto member_keys = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<MemberKey, kCount>{MemberKey(field<I>().name)...};
+  }(std::make_index_sequence<kCount>{});
 
   static void write(Writer& w, const R& record) {
     w.begin_object();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-      ((w.plain_key(field<I>().name), Codec<TypeOf<I>>::write(w, record.*field<I>().member)), ...);
+      ((w.member(member_keys[I], I == 0), Codec<TypeOf<I>>::write(w, record.*field<I>().member)), ...);
     }(std::make_index_sequence<kCount>{});
     w.end_object();
   }

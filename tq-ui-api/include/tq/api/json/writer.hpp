@@ -4,10 +4,16 @@
 // writes "[]" / "{}" for empty ones. The buffer is sized once from the caller's estimate of the
 // text's length (see the codecs' size_hint), so a large text is neither copied nor re-faulted
 // while it grows; a short estimate only costs a regrowth.
+//
+// The calls a record makes per member are inline: a large text is millions of them, and each
+// piece is a few bytes, copied as whole words rather than through memcpy calls.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "tq/api/json/string_scan.hpp"
 
 namespace tq::api::json {
 
@@ -15,6 +21,29 @@ namespace tq::api::json {
 // for backspace, tab, line feed, form feed and carriage return, \u00xx (lower-case hex) for the
 // other control characters, every other byte unchanged.
 void append_quoted(std::string& out, std::string_view text);
+
+// A field table's key as a record writes it: the quoted name, the colon and the space of the
+// indented layout (the compact layout leaves the space off). Kept in a fixed block so that it is
+// copied in whole 16-byte pieces.
+struct MemberKey {
+  static constexpr std::size_t kMaxName = 60;
+  std::array<char, kMaxName + 4> text{};
+  std::size_t size = 0;
+
+  // Only names that need no escapes and fit the block; anything else does not compile.
+  consteval explicit MemberKey(std::string_view name) : size(name.size() + 4) {
+    if (name.size() > kMaxName) throw "field name too long";
+    std::size_t at = 0;
+    text[at++] = '"';
+    for (const char c : name) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') throw "field name needs escapes";
+      text[at++] = c;
+    }
+    text[at++] = '"';
+    text[at++] = ':';
+    text[at++] = ' ';
+  }
+};
 
 class Writer {
  public:
@@ -24,17 +53,61 @@ class Writer {
   explicit Writer(Layout layout, std::size_t size_hint = 128, std::string storage = {});
 
   void begin_object() { open('{'); }
-  void end_object() { close('}'); }
+  void end_object() { close('{', '}'); }
   void begin_array() { open('['); }
-  void end_array() { close(']'); }
+  void end_array() { close('[', ']'); }
   // Starts an object member: separator, key and colon. The value follows.
   void key(std::string_view name);
-  // The same for a name known to need no escapes (a field table's key).
-  void plain_key(std::string_view name);
+  // Starts a record's member, `first` when it is the first of its record: the separator, the key
+  // and the colon in one copy. The value follows.
+  void member(const MemberKey& key, bool first) {
+    const bool pretty = layout_ == Layout::Pretty;
+    const std::size_t line = line_size();
+    char* out = room(1 + line + key.size);
+    if (!first) *out++ = ',';
+    if (pretty) out = put_line(out, line);
+    put_blocks(out, key.text.data(), key.size);
+    cur_ = out + key.size - !pretty;
+  }
   // Starts an array element; the value follows.
-  void element();
+  void element() { separate(); }
 
-  void string(std::string_view text);
+  void string(std::string_view text) {
+    const std::size_t n = text.size();
+    const char* in = text.data();
+    char* out = room(n + 2);
+    *out++ = '"';
+    // A plain string is copied a word at a time; the last word is taken where it ends, overlapping
+    // the one before, so no byte loop is left. A special byte goes to the escaping copy from the
+    // first word that holds it.
+    if (n >= 8) {
+      std::size_t i = 0;
+      for (; i + 8 < n; i += 8) {
+        const std::uint64_t word = load_word(in + i);
+        if (special_bytes(word) != 0) return string_escaped(text, i, out);
+        std::memcpy(out + i, &word, 8);
+      }
+      const std::uint64_t last = load_word(in + n - 8);
+      if (special_bytes(last) != 0) return string_escaped(text, i, out);
+      std::memcpy(out + n - 8, &last, 8);
+    } else if (n >= 4) {
+      std::uint32_t head;
+      std::uint32_t tail;
+      std::memcpy(&head, in, 4);
+      std::memcpy(&tail, in + n - 4, 4);
+      if (special_bytes(head | std::uint64_t{tail} << 32) != 0) return string_escaped(text, 0, out);
+      std::memcpy(out, &head, 4);
+      std::memcpy(out + n - 4, &tail, 4);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        if (c < 0x20 || c == '"' || c == '\\') return string_escaped(text, i, out);
+        out[i] = in[i];
+      }
+    }
+    out[n] = '"';
+    cur_ = out + n + 1;
+  }
   void boolean(bool value) { put(value ? std::string_view("true") : std::string_view("false")); }
   void unsigned_integer(std::uint64_t value);
   // The shortest round-trip form; a value that is not finite has no JSON form and is written null.
@@ -59,7 +132,14 @@ class Writer {
   }
 
  private:
-  // Room for `n` more bytes at cur_.
+  // The buffer holds kSlack bytes past end_, so that a piece may be copied in whole 16-byte
+  // blocks that run past its end; what runs over is written over by the next piece or cut off.
+  static constexpr std::size_t kSlack = 16;
+  // A line feed and the indentation of up to seven levels, deeper than any record nests.
+  static constexpr std::array<char, 16> kLine = {'\n', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                 ' ',  ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+  // Room for `n` more bytes at cur_ (and the slack after them).
   char* room(std::size_t n) {
     if (static_cast<std::size_t>(end_ - cur_) < n) grow(n);
     return cur_;
@@ -70,17 +150,59 @@ class Writer {
     std::memcpy(room(text.size()), text.data(), text.size());
     cur_ += text.size();
   }
-  void open(char bracket);
-  void close(char bracket);
-  void separate();
-  void new_line(int depth);
+  // Copies `size` bytes of `from`, which is readable to the next multiple of 16, to `out`.
+  static void put_blocks(char* out, const char* from, std::size_t size) {
+    for (std::size_t i = 0; i < size; i += 16) std::memcpy(out + i, from + i, 16);
+  }
+  // The line feed and indentation of the current depth in the indented layout, else nothing.
+  [[nodiscard]] std::size_t line_size() const {
+    return layout_ == Layout::Pretty ? 1 + 2 * static_cast<std::size_t>(depth_) : 0;
+  }
+  // Writes a line of `size` bytes from line_size() at `out`, which has room for it; returns its end.
+  // The usual line is one fixed copy, which runs into the slack.
+  static char* put_line(char* out, std::size_t size) {
+    if (size > kLine.size()) return put_deep_line(out, size);
+    std::memcpy(out, kLine.data(), kLine.size());
+    return out + size;
+  }
+  static char* put_deep_line(char* out, std::size_t size);
+  // A container has no items yet while its opening bracket is the last byte written: every value
+  // ends in some other byte.
+  static bool at_open(const char* out) { return out[-1] == '[' || out[-1] == '{'; }
 
-  std::string out_;  // its size is the room allocated; the text ends at cur_
+  // The pieces below read the writer's fields before they write a byte: a byte written through
+  // char* may alias them, so a field read afterwards would be loaded again from memory.
+  void separate() {
+    const bool pretty = layout_ == Layout::Pretty;
+    const std::size_t line = line_size();
+    char* out = room(1 + line);
+    if (!at_open(out)) *out++ = ',';
+    if (pretty) out = put_line(out, line);
+    cur_ = out;
+  }
+  void open(char bracket) {
+    char* out = room(1);
+    ++depth_;
+    *out = bracket;
+    cur_ = out + 1;
+  }
+  void close(char opening, char bracket) {
+    --depth_;
+    const bool pretty = layout_ == Layout::Pretty;
+    const std::size_t line = line_size();
+    char* out = room(line + 1);
+    if (pretty && out[-1] != opening) out = put_line(out, line);
+    *out = bracket;
+    cur_ = out + 1;
+  }
+  // The rest of a string from `text[i]`, which `out` continues, with its escapes and closing quote.
+  void string_escaped(std::string_view text, std::size_t i, char* out);
+
+  std::string out_;  // its size is the room allocated and the slack; the text ends at cur_
   char* cur_ = nullptr;
   char* end_ = nullptr;
   Layout layout_;
   int depth_ = 0;
-  std::uint64_t has_items_ = 0;  // one bit per open container
   bool failed_ = false;
   std::string error_;
 };
