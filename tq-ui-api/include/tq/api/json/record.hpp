@@ -109,6 +109,16 @@ struct Codec<R> {
     }
   }
 
+  // Whether the key is the name of field `expected` (taken with its closing quote). Unrolled per
+  // field, so each comparison is of a length known when compiling and needs no loop.
+  static bool take_expected_name(TextReader& r, std::size_t expected) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      bool taken = false;
+      static_cast<void>(((expected == I && (taken = r.take_name(names[I]), true)) || ...));
+      return taken;
+    }(std::make_index_sequence<kCount>{});
+  }
+
   // Index dispatch through tables built on first use, so a write-only record never needs readers.
   static bool read_text_at(std::size_t i, TextReader& r, R& record) {
     static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
@@ -168,7 +178,7 @@ struct Codec<R> {
       // Files come with their keys in field order, so the field after the last one found is
       // looked for first, in the text itself.
       int index = -1;
-      if (expected < kCount && r.take_name(names[expected])) {
+      if (take_expected_name(r, expected)) {
         index = static_cast<int>(expected);
       } else {
         std::string_view key;

@@ -4,6 +4,7 @@
 // recording the first failure, so callers simply pass the false on.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,11 +94,10 @@ class TextReader {
   // control character in it), which is then taken with its closing quote. Compared in place, so
   // the key the reader expects is not scanned first; otherwise nothing is taken.
   bool take_name(std::string_view name) {
-    if (static_cast<std::size_t>(end_ - cur_) <= name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      if (cur_[i] != name[i]) return false;
+    if (static_cast<std::size_t>(end_ - cur_) <= name.size() || std::memcmp(cur_, name.data(), name.size()) != 0 ||
+        cur_[name.size()] != '"') {
+      return false;
     }
-    if (cur_[name.size()] != '"') return false;
     cur_ += name.size() + 1;
     return true;
   }
