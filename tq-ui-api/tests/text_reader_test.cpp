@@ -183,6 +183,32 @@ TEST(TextReader, LongStringsReadAlikeWithAndWithoutAPriorUtf8Check) {
   }
 }
 
+// What ends a plain run (quote, backslash, control character, and a byte from 0x80 up when the
+// text is unchecked) is found at every place within and across the 16- and 8-byte steps; the
+// bytes just beside the limits (0x1F / 0x20, 0x7F / 0x80) are told apart there too.
+TEST(TextReader, FindsTheEndOfAPlainRunAtEveryOffset) {
+  const std::string config_head = R"({"mode":"Both","hotkey":")";
+  const std::string config_tail =
+      R"(,"confidence_threshold":0.1,"exclusion_list":[],"hebrew_layout":"Si1452Classic","buffer_size":64})";
+  const auto hotkey_of = [&](const std::string& body, json::Utf8Text utf8) -> std::string {
+    auto config = parse_app_config_text(config_head + body + "\"" + config_tail, utf8);
+    return config ? config->hotkey : config.error();
+  };
+  for (std::size_t k = 0; k <= 40; ++k) {
+    SCOPED_TRACE(k);
+    const std::string run(k, 'a');
+    const std::string column = std::to_string(config_head.size() + k + 1);
+    for (auto utf8 : {json::Utf8Text::Unchecked, json::Utf8Text::Checked}) {
+      EXPECT_EQ(hotkey_of(run, utf8), run);
+      EXPECT_EQ(hotkey_of(run + "\\n" + run, utf8), run + "\n" + run);
+      EXPECT_EQ(hotkey_of(run + " \x7F\xC3\xA9" + run, utf8), run + " \x7F\xC3\xA9" + run);
+      EXPECT_EQ(hotkey_of(run + "\x1F", utf8),
+                "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " + column);
+    }
+    EXPECT_EQ(hotkey_of(run + "\xC3\x28", json::Utf8Text::Unchecked), "invalid unicode code point at line 1 column " + column);
+  }
+}
+
 TEST(TextReader, RejectsBytesThatAreNotUtf8InsideAReadString) {
   EXPECT_EQ(error_of("{\"hotkey\":\"a\xC0\xAF\"}"), "invalid unicode code point at line 1 column 13");
   EXPECT_EQ(error_of("{\"hotkey\":\"\xED\xA0\x80\"}"), "invalid unicode code point at line 1 column 12");

@@ -1,11 +1,15 @@
 #pragma once
-// Eight bytes at a time over the plain run of a JSON string. A run ends at the quote, the
+// Sixteen or eight bytes at a time over the plain run of a JSON string. A run ends at the quote, the
 // backslash or a control character below U+0020 (and, where the text is not known to be UTF-8,
 // at every byte from 0x80 up). The masks use the classic "has a byte below n" test: its lowest
 // set bit marks exactly the first such byte (any false marks lie above a true one).
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tq::api::json {
 
@@ -33,9 +37,22 @@ constexpr std::uint64_t non_ascii_bytes(std::uint64_t w) { return w & 0x80808080
 inline unsigned first_marked(std::uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)) / 8; }
 
 // The end of the plain run that starts at `p`: the first quote, backslash or control character
-// (or byte from 0x80 up, when those end the run too), or `end`; eight bytes at a time while they
-// last.
+// (or byte from 0x80 up, when those end the run too), or `end`. Sixteen bytes at a time where
+// SSE2 is there (every x86-64 build), then eight, then one.
 inline const char* plain_run_end(const char* p, const char* const end, bool stop_at_non_ascii) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Unsigned "below 0x20": the byte equals its minimum with 0x1F.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block);
+    const __m128i quote_or_backslash =
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\\')));
+    unsigned marked = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, quote_or_backslash)));
+    if (stop_at_non_ascii) marked |= static_cast<unsigned>(_mm_movemask_epi8(block));
+    if (marked != 0) return p + std::countr_zero(marked);
+    p += 16;
+  }
+#endif
   while (end - p >= 8) {
     const std::uint64_t word = load_word(p);
     const std::uint64_t marked = special_bytes(word) | (stop_at_non_ascii ? non_ascii_bytes(word) : 0);
