@@ -19,10 +19,13 @@ TEST(Writer, QuotesOnlyQuoteBackslashAndControlCharacters) {
       // Escapes on either side of an eight-byte boundary, after a plain run of full words.
       {"0123456\"89abcdef\\ghijklmn\topqrstu\x1fv", R"("0123456\"89abcdef\\ghijklmn\topqrstu\u001fv")"},
       {"plain text of twenty-four bytes", R"("plain text of twenty-four bytes")"},
-      // An escape in each copy's last piece: the word taken where the text ends, the two
-      // overlapping halves of a 4- to 7-byte text, a text under 4 bytes.
+      // An escape in each copy's first or last piece: the word taken where the text ends, the
+      // two overlapping words of an 8- to 16-byte text, the two halves of a 4- to 7-byte text, a
+      // text under 4 bytes.
+      {"0123456789abcdefg\"", R"("0123456789abcdefg\"")"},
       {"abcdefg\x01", R"("abcdefg\u0001")"},
       {"abcdefghij\"", R"("abcdefghij\"")"},
+      {"\tabcdefghi", R"("\tabcdefghi")"},
       {"abc\n", R"("abc\n")"},
       {"ab\\", R"("ab\\")"},
       // Fills the writer's first room exactly as it stands; the escape at its end makes more.

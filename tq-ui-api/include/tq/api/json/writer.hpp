@@ -77,10 +77,10 @@ class Writer {
     const char* in = text.data();
     char* out = room(n + 2);
     *out++ = '"';
-    // A plain string is copied a word at a time; the last word is taken where it ends, overlapping
-    // the one before, so no byte loop is left. A special byte goes to the escaping copy from the
-    // first word that holds it.
-    if (n >= 8) {
+    // A plain string is copied in words; the last word is taken where the text ends, overlapping
+    // the one before, so no byte loop is left (a text of 4 to 7 bytes: two overlapping halves).
+    // A special byte goes to the escaping copy from the first word that holds it.
+    if (n > 16) {
       std::size_t i = 0;
       for (; i + 8 < n; i += 8) {
         const std::uint64_t word = load_word(in + i);
@@ -90,6 +90,12 @@ class Writer {
       const std::uint64_t last = load_word(in + n - 8);
       if (special_bytes(last) != 0) return string_escaped(text, i, out);
       std::memcpy(out + n - 8, &last, 8);
+    } else if (n >= 8) {
+      const std::uint64_t head = load_word(in);
+      const std::uint64_t tail = load_word(in + n - 8);
+      if ((special_bytes(head) | special_bytes(tail)) != 0) return string_escaped(text, 0, out);
+      std::memcpy(out, &head, 8);
+      std::memcpy(out + n - 8, &tail, 8);
     } else if (n >= 4) {
       std::uint32_t head;
       std::uint32_t tail;
