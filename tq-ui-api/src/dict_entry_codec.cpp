@@ -20,10 +20,16 @@ constexpr std::string_view kNextPair = ",\n    ";
   return true;
 }
 
-// After the opening quote: a text without escapes, and its closing quote.
-[[gnu::always_inline]] inline bool take_text(const char*& p, const char* end, bool stop_at_non_ascii,
+// After the opening quote: a text without escapes, and its closing quote. In text not known to
+// be UTF-8 (the dictionary file's, checked as it is read) a text with bytes from 0x80 up must be.
+[[gnu::always_inline]] inline bool take_text(const char*& p, const char* end, bool utf8_checked,
                                              std::string_view& text) {
-  const char* run_end = plain_run_end(p, end, stop_at_non_ascii);
+  const char* run_end = plain_run_end(p, end, !utf8_checked);
+  if (!utf8_checked && run_end != end && static_cast<unsigned char>(*run_end) >= 0x80) {
+    const char* const rest = run_end;
+    run_end = plain_run_end(rest, end, false);
+    if (!is_valid_utf8(std::string_view(rest, static_cast<std::size_t>(run_end - rest)))) return false;
+  }
   if (run_end == end || *run_end != '"') return false;
   text = std::string_view(p, static_cast<std::size_t>(run_end - p));
   p = run_end + 1;
@@ -31,10 +37,10 @@ constexpr std::string_view kNextPair = ",\n    ";
 }
 
 // One pair at `p` in exactly the writer's layout, with texts that need no escapes.
-[[gnu::always_inline]] inline bool take_pair(const char*& p, const char* end, bool stop_at_non_ascii,
+[[gnu::always_inline]] inline bool take_pair(const char*& p, const char* end, bool utf8_checked,
                                              std::string_view& from, std::string_view& to) {
-  return take_literal(p, end, kPairOpen) && take_text(p, end, stop_at_non_ascii, from) &&
-         take_literal(p, end, kPairMiddle) && take_text(p, end, stop_at_non_ascii, to) &&
+  return take_literal(p, end, kPairOpen) && take_text(p, end, utf8_checked, from) &&
+         take_literal(p, end, kPairMiddle) && take_text(p, end, utf8_checked, to) &&
          take_literal(p, end, kPairClose);
 }
 
@@ -58,16 +64,16 @@ void reserve_estimate(DictEntryList& out, const char* start, const char* at, con
 bool read_laid_out_pairs(TextReader& r, DictEntryList& out, const char* start) {
   const char* p = r.position();
   const char* const end = r.text_end();
-  const bool stop_at_non_ascii = !r.utf8_checked();
+  const bool utf8_checked = r.utf8_checked();
   std::string_view from;
   std::string_view to;
-  if (!take_pair(p, end, stop_at_non_ascii, from, to)) return false;
+  if (!take_pair(p, end, utf8_checked, from, to)) return false;
   for (;;) {
     if (out.size() == kEstimateAt) reserve_estimate(out, start, p, end);
     out.push_back({from, to});
     // The next pair's comma is taken only with the whole pair.
     const char* next = p;
-    if (!take_literal(next, end, kNextPair) || !take_pair(next, end, stop_at_non_ascii, from, to)) break;
+    if (!take_literal(next, end, kNextPair) || !take_pair(next, end, utf8_checked, from, to)) break;
     p = next;
   }
   r.move_to(p);

@@ -16,15 +16,16 @@ bool is_present(const fs::path& path) {
   return fs::exists(fs::status(path, ec));
 }
 
-std::expected<void, IoError> read_whole_file(const fs::path& path, std::string& text) {
-  if (auto read = platform::whole_file_ops::read_all(path, text); !read) return read;
-  if (!json::is_valid_utf8(text)) return std::unexpected(IoError::custom("stream did not contain valid UTF-8"));
-  return {};
+std::expected<void, IoError> read_whole_file_bytes(const fs::path& path, std::string& text) {
+  return platform::whole_file_ops::read_all(path, text);
 }
+
+IoError not_utf8() { return IoError::custom("stream did not contain valid UTF-8"); }
 
 std::expected<std::string, IoError> read_whole_file(const fs::path& path) {
   std::string text;
-  if (auto read = read_whole_file(path, text); !read) return std::unexpected(std::move(read.error()));
+  if (auto read = read_whole_file_bytes(path, text); !read) return std::unexpected(std::move(read.error()));
+  if (!json::is_valid_utf8(text)) return std::unexpected(not_utf8());
   return text;
 }
 

@@ -16,6 +16,26 @@ std::string& text_buffer() {
   return buffer;
 }
 
+// Why a file's text does not read as a dictionary.
+struct TextFailure {
+  bool not_utf8 = false;
+  std::string message;  // the reader's, when the text is UTF-8
+};
+
+// The file's text, its UTF-8 checked as it is read instead of in a pass of its own first: a text
+// that is not UTF-8 fails as if it had been checked first. Where the reading does not settle it
+// (the text breaks a rule, or a value was skipped with strings unchecked) the whole text is checked.
+std::expected<UserDictFile, TextFailure> parse_file_text(std::string_view text) {
+  json::TextReader reader(text, json::Utf8Text::Unchecked);
+  UserDictFile dict;
+  if (json::Codec<UserDictFile>::read(reader, dict) && reader.parse_end()) {
+    if (!reader.skipped_a_value() || json::is_valid_utf8(text)) return dict;
+    return std::unexpected(TextFailure{.not_utf8 = true, .message = {}});
+  }
+  if (!json::is_valid_utf8(text)) return std::unexpected(TextFailure{.not_utf8 = true, .message = {}});
+  return std::unexpected(TextFailure{.not_utf8 = false, .message = reader.message()});
+}
+
 }  // namespace
 
 // A path failure becomes its display text, so the wrappers below show "Config error: " twice.
@@ -25,11 +45,12 @@ std::expected<UserDictFile, std::string> read_user_dictionary() {
   if (!is_present(*path)) return UserDictFile{};
 
   std::string& text = text_buffer();
-  if (auto read = read_whole_file(*path, text); !read) {
+  if (auto read = read_whole_file_bytes(*path, text); !read) {
     return std::unexpected("Failed to read user dictionary: " + read.error().to_string());
   }
-  auto dict = parse_user_dict_text(text, json::Utf8Text::Checked);
-  if (!dict) return std::unexpected("Failed to parse user dictionary: " + dict.error());
+  auto dict = parse_file_text(text);
+  if (!dict && dict.error().not_utf8) return std::unexpected("Failed to read user dictionary: " + not_utf8().to_string());
+  if (!dict) return std::unexpected("Failed to parse user dictionary: " + dict.error().message);
   return std::move(*dict);
 }
 

@@ -68,7 +68,7 @@ TEST_F(FileRulesTest, ReadKeepsEveryValidByteIncludingTheByteOrderMark) {
     SCOPED_TRACE(text.substr(0, 40));
     put_file("f", text);
     EXPECT_EQ(read_whole_file(shared() / "f"), text);
-    ASSERT_TRUE(read_whole_file(shared() / "f", reused));
+    ASSERT_TRUE(read_whole_file_bytes(shared() / "f", reused));
     EXPECT_EQ(reused, text);
   }
 }

@@ -88,6 +88,41 @@ TEST_F(UserDictionaryTest, ReadFailuresCarryTheDictionaryMessages) {
   }
 }
 
+// The file's UTF-8 is checked as it is read: bytes that are not UTF-8 fail the read wherever they
+// stand (in a pair, in a skipped value, after a broken rule or outside any string), exactly as a
+// check of the whole text before parsing would.
+TEST_F(UserDictionaryTest, BytesThatAreNotUtf8FailTheReadWhereverTheyStand) {
+  const std::string saved = user_dict_to_pretty_json(sample_dictionary());
+  const std::string bad = "\xD0\x28";
+  const auto replaced = [&](std::string_view what, const std::string& with) {
+    std::string text = saved;
+    return text.replace(text.find(what), what.size(), with);
+  };
+  const std::string texts[] = {
+      replaced("privet", "priv" + bad),
+      replaced("\xD0\xBF\xD1\x80", "\xD0\xBF" + bad),
+      replaced("shalom", "shalom\xFF"),
+      replaced("\"excluded\"", "\"note\": [\"ok\", {\"x\": \"" + bad + "\"}], \"excluded\""),
+      replaced("\"excluded\"", "\"n" + bad + "te\": 1, \"excluded\""),
+      replaced("\"excluded\"", "\"excluded\": 5, \"x\": \"" + bad + "\", \"excluded\""),
+      saved + " " + bad,
+      bad + saved,
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.substr(0, 200));
+    put_file("dictionary_custom.json", text);
+    auto read = read_user_dictionary();
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error(), "Failed to read user dictionary: stream did not contain valid UTF-8");
+  }
+  // Non-ASCII text in a skipped value is read past; a broken rule in UTF-8 text is a parse failure.
+  put_file("dictionary_custom.json", replaced("\"excluded\"", "\"note\": \"\xD7\xA9\", \"excluded\""));
+  EXPECT_EQ(read_user_dictionary(), sample_dictionary());
+  put_file("dictionary_custom.json", replaced("\"excluded\"", "\"excluded\": 5, \"excluded\""));
+  EXPECT_EQ(read_user_dictionary().error(),
+            "Failed to parse user dictionary: invalid type: integer `5`, expected a sequence at line 20 column 15");
+}
+
 TEST_F(UserDictionaryTest, FolderNamedLikeTheFileFailsReadAndWrite) {
   put_folder("dictionary_custom.json");
   EXPECT_EQ(read_user_dictionary().error(),

@@ -433,6 +433,7 @@ bool TextReader::skip_key() {
 
 // An explicit stack of open brackets keeps the native stack flat however deep the value nests.
 bool TextReader::skip_value() {
+  skipped_ = true;
   stack_.clear();
   for (;;) {
     const int c = peek_token();

@@ -17,9 +17,12 @@ namespace tq::api {
 // a byte-order mark is kept as part of the text.
 [[nodiscard]] std::expected<std::string, platform::IoError> read_whole_file(
     const std::filesystem::path& path);
-// The same into `text`, whose storage is reused (see the user dictionary).
-[[nodiscard]] std::expected<void, platform::IoError> read_whole_file(const std::filesystem::path& path,
-                                                                     std::string& text);
+// The file's bytes into `text`, whose storage is reused, for a reader that checks the UTF-8 of
+// what it reads as it goes (see the user dictionary) and fails with not_utf8() where the bytes are
+// not UTF-8, as read_whole_file does.
+[[nodiscard]] std::expected<void, platform::IoError> read_whole_file_bytes(const std::filesystem::path& path,
+                                                                           std::string& text);
+[[nodiscard]] platform::IoError not_utf8();
 
 // Makes the file hold exactly `bytes`: the platform's whole-file write (tq/platform/whole_file.hpp),
 // which replaces the file in one step and writes in place only where a replace cannot be done.

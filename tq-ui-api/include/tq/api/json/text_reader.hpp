@@ -113,8 +113,12 @@ class TextReader {
     }
     return fail_colon();
   }
-  // Reads one value of any shape and nesting to its end without recursion.
+  // Reads one value of any shape and nesting to its end without recursion. Its strings are
+  // checked for their grammar only, not for UTF-8.
   bool skip_value();
+  // Whether a value was skipped: in text not known to be UTF-8, all bytes but those of skipped
+  // strings have then been checked, once the whole text has been read.
+  [[nodiscard]] bool skipped_a_value() const { return skipped_; }
   // Only white space may follow.
   bool parse_end();
 
@@ -200,6 +204,7 @@ class TextReader {
   std::string error_;
   std::size_t error_at_ = 0;
   bool utf8_checked_ = false;
+  bool skipped_ = false;
   bool failed_ = false;
   bool placed_ = false;
 };
