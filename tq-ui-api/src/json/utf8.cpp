@@ -1,7 +1,11 @@
 #include "tq/api/json/utf8.hpp"
 
+#include "tq/api/json/string_scan.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include <bit>
 #endif
 
 namespace tq::api::json {
@@ -61,8 +65,15 @@ const unsigned char* check_blocks(const unsigned char* p, const unsigned char* e
       p += 16;
       continue;
     }
-    back_to_lead();
-    p = check_sequences(p, p + 16, end);
+    // From the first byte that is not ASCII (or the lead of a sequence the block before left open)
+    // to the last; the ASCII after it is read again as the start of the next block.
+    const auto* block_start = p;
+    if (carried != 0) {
+      back_to_lead();
+    } else {
+      p += std::countr_zero(non_ascii);
+    }
+    p = check_sequences(p, block_start + std::bit_width(non_ascii), end);
     if (p == nullptr) return nullptr;
   }
   back_to_lead();
@@ -78,7 +89,10 @@ bool is_valid_utf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   p = check_blocks(p, end);
-  return p != nullptr && check_sequences(p, end, end) != nullptr;
+  if (p == nullptr) return false;
+  // Fewer than 16 bytes are left: eight at once where they are ASCII.
+  if (end - p >= 8 && non_ascii_bytes(load_word(reinterpret_cast<const char*>(p))) == 0) p += 8;
+  return check_sequences(p, end, end) != nullptr;
 }
 
 }  // namespace tq::api::json
