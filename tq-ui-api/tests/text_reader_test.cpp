@@ -206,6 +206,10 @@ TEST(TextReader, FindsTheEndOfAPlainRunAtEveryOffset) {
                 "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " + column);
     }
     EXPECT_EQ(hotkey_of(run + "\xC3\x28", json::Utf8Text::Unchecked), "invalid unicode code point at line 1 column " + column);
+    // The failure is placed at its sequence however much good text runs before it.
+    const std::string cyrillic = "\xD0\xBF\xD1\x80";
+    EXPECT_EQ(hotkey_of(cyrillic + run + cyrillic + "\xF0\x9F\x98" + run, json::Utf8Text::Unchecked),
+              "invalid unicode code point at line 1 column " + std::to_string(config_head.size() + k + 9));
   }
 }
 

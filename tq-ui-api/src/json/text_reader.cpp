@@ -395,8 +395,26 @@ bool TextReader::parse_string_rest(const char* start, std::string_view& out) {
     } else if (c < 0x20) {
       ++cur_;
       return fail_here(Syntax::ControlCharacter);
-    } else if (!skip_utf8_sequence()) {
+    } else if (!skip_utf8_run()) {
       return fail_here(Syntax::InvalidUnicodeCodePoint);
+    }
+  }
+}
+
+// At a byte from 0x80 up in text not known to be UTF-8: the rest of the plain run is checked at
+// once and passed. A run that is not UTF-8 is stepped through to the sequence that fails, which
+// is where the failure is placed.
+bool TextReader::skip_utf8_run() {
+  const char* run_end = plain_run_end(cur_, end_, false);
+  if (is_valid_utf8(std::string_view(cur_, static_cast<std::size_t>(run_end - cur_)))) {
+    cur_ = run_end;
+    return true;
+  }
+  for (;;) {
+    if (static_cast<unsigned char>(*cur_) < 0x80) {
+      ++cur_;
+    } else if (!skip_utf8_sequence()) {
+      return false;
     }
   }
 }

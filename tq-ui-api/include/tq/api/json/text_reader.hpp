@@ -194,6 +194,7 @@ class TextReader {
   bool skip_string();
   bool skip_key();
   bool skip_utf8_sequence();
+  bool skip_utf8_run();
   [[nodiscard]] std::size_t offset() const { return static_cast<std::size_t>(cur_ - begin_); }
 
   const char* begin_;
