@@ -24,11 +24,10 @@ constexpr std::string_view kNextPair = ",\n    ";
 // be UTF-8 (the dictionary file's, checked as it is read) a text with bytes from 0x80 up must be.
 [[gnu::always_inline]] inline bool take_text(const char*& p, const char* end, bool utf8_checked,
                                              std::string_view& text) {
-  const char* run_end = plain_run_end(p, end, !utf8_checked);
-  if (!utf8_checked && run_end != end && static_cast<unsigned char>(*run_end) >= 0x80) {
-    const char* const rest = run_end;
-    run_end = plain_run_end(rest, end, false);
-    if (!is_valid_utf8(std::string_view(rest, static_cast<std::size_t>(run_end - rest)))) return false;
+  const char* run_end = utf8_checked ? plain_run_end(p, end, false) : two_byte_run_end(p, end);
+  if (run_end == nullptr) {
+    run_end = plain_run_end(p, end, false);
+    if (!is_valid_utf8(std::string_view(p, static_cast<std::size_t>(run_end - p)))) return false;
   }
   if (run_end == end || *run_end != '"') return false;
   text = std::string_view(p, static_cast<std::size_t>(run_end - p));

@@ -2,6 +2,8 @@
 // well-formed sequence at every offset of texts that span several 16-byte blocks.
 #include "tq/api/json/utf8.hpp"
 
+#include "tq/api/json/string_scan.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -102,6 +104,39 @@ TEST(Utf8Check, AgreesWithADecoderOnRandomRunsOfPieces) {
     ASSERT_EQ(is_valid_utf8(sample), decodes_as_utf8(sample)) << ::testing::PrintToString(sample);
   }
   EXPECT_GT(rejected, 100);  // the faults are not too rare to be met
+}
+
+// The block-wise scan of runs of ASCII and two-byte sequences either declines or agrees with the
+// general way: the end of the plain run, which must then be well-formed; across blocks too.
+TEST(Utf8Check, TwoByteRunScanAgreesWithTheGeneralWayOrDeclines) {
+  const std::string_view bytes[] = {"a", "1", " ", "\"", "\\", "\x01", "\x1F", "\x7F", "\xC2", "\xC3", "\xDF",
+                                    "\xD0", "\x80", "\xA9", "\xBF", "\xC0", "\xC1", "\xE2", "\xF0", "\xFF"};
+  std::mt19937 random(7);
+  std::size_t taken = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const std::size_t length = random() % 40;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Mostly letters and two-byte pairs, so that many runs are ones the scan can take.
+      const auto pick = random() % 10;
+      text += pick < 4 ? std::string("\xD0\xB6") : pick < 7 ? std::string("a") : std::string(bytes[random() % std::size(bytes)]);
+    }
+    text += "\"" + std::string(16, 'z');
+    const char* const end = text.data() + text.size();
+    const char* two_byte_end = two_byte_run_end(text.data(), end);
+    if (two_byte_end == nullptr) continue;
+    ++taken;
+    const char* run_end = plain_run_end(text.data(), end, false);
+    ASSERT_EQ(two_byte_end, run_end) << text;
+    ASSERT_TRUE(decodes_as_utf8(std::string_view(text.data(), static_cast<std::size_t>(run_end - text.data())))) << text;
+  }
+  EXPECT_GT(taken, 2000U);
+  std::string word;
+  for (int i = 0; i < 11; ++i) word += "\xD0\xB6";  // a lead at the end of the first block
+  word += "\"" + std::string(16, 'z');
+  EXPECT_EQ(two_byte_run_end(word.data(), word.data() + word.size()), word.data() + 22);
+  const std::string cut = "ab\xD0\"" + std::string(16, 'z');
+  EXPECT_EQ(two_byte_run_end(cut.data(), cut.data() + cut.size()), nullptr);
 }
 
 }  // namespace

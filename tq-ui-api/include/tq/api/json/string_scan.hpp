@@ -66,4 +66,40 @@ inline const char* plain_run_end(const char* p, const char* const end, bool stop
   return p;
 }
 
+// In text not known to be UTF-8: the end of the plain run at `p` when the run is ASCII and
+// well-formed two-byte sequences (most words of Latin, Cyrillic, Hebrew... script), settled by a
+// few masks over each sixteen-byte block; nullptr for anything else (three- and four-byte
+// sequences, faults, a run reaching the last sixteen bytes of the text), which the caller then
+// reads the general way.
+inline const char* two_byte_run_end(const char* p, const char* const end) {
+#if defined(__SSE2__)
+  const auto marked = [](__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)); };
+  unsigned carried = 0;  // a continuation at the block's first byte, called for by the block before
+  while (end - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned special = marked(_mm_or_si128(
+        _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block),
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\\')))));
+    const unsigned length = special != 0 ? static_cast<unsigned>(std::countr_zero(special)) : 16;
+    const unsigned in_run = (1u << length) - 1;
+    // Signed compares: 0x80..0xBF are the bytes below -64, 0xC2..0xDF those from -62 to -33.
+    const unsigned non_ascii = marked(block) & in_run;
+    const unsigned continuation = marked(_mm_cmplt_epi8(block, _mm_set1_epi8(-64))) & in_run;
+    const unsigned lead = marked(_mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(-63)),
+                                               _mm_cmplt_epi8(block, _mm_set1_epi8(-32)))) & in_run;
+    const unsigned called = (lead << 1) | carried;
+    // Every byte from 0x80 up is a lead or a continuation, and the continuations are exactly the
+    // bytes after the leads; a continuation called for where the run ends fails.
+    if (non_ascii != (lead | continuation) || continuation != (called & in_run)) return nullptr;
+    if (special != 0) return (called >> length) & 1 ? nullptr : p + length;
+    carried = called >> 16;
+    p += 16;
+  }
+#else
+  static_cast<void>(end);
+#endif
+  static_cast<void>(p);
+  return nullptr;
+}
+
 }  // namespace tq::api::json
