@@ -5,11 +5,13 @@
 namespace tq::api::json {
 namespace {
 
-// The writer's own layout of the pairs in "entries": each at four spaces, its members at six.
-constexpr std::string_view kPairOpen = "{\n      \"from\": \"";
-constexpr std::string_view kPairMiddle = ",\n      \"to\": \"";
-constexpr std::string_view kPairClose = "\n    }";
+// The writer's own layout of the pairs in "entries" (depth 2 of the file): each at four spaces,
+// its members at six.
 constexpr std::string_view kNextPair = ",\n    ";
+constexpr std::string_view kFromKey = "{\n      \"from\": ";
+constexpr std::string_view kToKey = ",\n      \"to\": ";
+constexpr std::string_view kPairClose = "\n    }";
+constexpr int kPairDepth = 2;
 
 // The steps of take_pair, inlined there (a call costs more than these few bytes).
 [[gnu::always_inline]] inline bool take_literal(const char*& p, const char* end, std::string_view literal) {
@@ -38,8 +40,8 @@ constexpr std::string_view kNextPair = ",\n    ";
 // One pair at `p` in exactly the writer's layout, with texts that need no escapes.
 [[gnu::always_inline]] inline bool take_pair(const char*& p, const char* end, bool utf8_checked,
                                              std::string_view& from, std::string_view& to) {
-  return take_literal(p, end, kPairOpen) && take_text(p, end, utf8_checked, from) &&
-         take_literal(p, end, kPairMiddle) && take_text(p, end, utf8_checked, to) &&
+  return take_literal(p, end, kFromKey) && take_literal(p, end, "\"") && take_text(p, end, utf8_checked, from) &&
+         take_literal(p, end, kToKey) && take_literal(p, end, "\"") && take_text(p, end, utf8_checked, to) &&
          take_literal(p, end, kPairClose);
 }
 
@@ -110,9 +112,24 @@ bool Codec<DictEntryList>::read(Value v, DictEntryList& out, std::string& error)
 
 void Codec<DictEntryList>::write(Writer& w, const DictEntryList& list) {
   w.begin_array();
-  for (const DictEntry entry : list) {
-    w.element();
-    Codec<DictEntry>::write(w, entry);
+  if (w.layout() == Writer::Layout::Pretty && w.depth() == kPairDepth) {
+    // The file's own layout: each pair as fixed texts around its two strings, the same bytes the
+    // record writer gives, with less to decide per pair.
+    bool first = true;
+    for (const DictEntry entry : list) {
+      w.laid_out(first ? kNextPair.substr(1) : kNextPair);
+      first = false;
+      w.laid_out(kFromKey);
+      w.string(entry.from);
+      w.laid_out(kToKey);
+      w.string(entry.to);
+      w.laid_out(kPairClose);
+    }
+  } else {
+    for (const DictEntry entry : list) {
+      w.element();
+      Codec<DictEntry>::write(w, entry);
+    }
   }
   w.end_array();
 }

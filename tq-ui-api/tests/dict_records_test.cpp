@@ -201,6 +201,24 @@ TEST(UserDictFile, ListReaderMatchesTheGeneralReaderOnEveryPrefix) {
   }
 }
 
+// Pairs in the file layout are written by a short way of their own: the same bytes as the general
+// record writer, in both layouts, wherever escapes or empty texts fall.
+TEST(UserDictFile, ListWriterMatchesTheGeneralWriter) {
+  const std::vector<std::vector<DictEntryText>> lists = {
+      {},
+      {{"a", "b"}},
+      {{"", ""}, {"privet", "\xD0\xBF\xD1\x80"}, {"tab\there", "q\"\\"}, {"\x01", "0123456789abcdefXYZ"}},
+  };
+  for (const auto& entries : lists) {
+    UserDictFile dict;
+    for (const auto& e : entries) dict.entries.push_back({e.from, e.to});
+    dict.excluded = {"x"};
+    const ReferenceDict reference{entries, {"x"}};
+    EXPECT_EQ(user_dict_to_pretty_json(dict), *api::json::encode(reference, api::json::Writer::Layout::Pretty));
+    EXPECT_EQ(dict.to_json(), *api::json::encode(reference, api::json::Writer::Layout::Compact));
+  }
+}
+
 // All texts share one buffer; a pair keeps its own bounds there.
 TEST(DictEntryList, KeepsEachPairsBoundsAndCopiesPairsOfItsOwn) {
   EXPECT_NE(DictEntryList({{"ab", "c"}}), DictEntryList({{"a", "bc"}}));

@@ -1,6 +1,7 @@
 #pragma once
 // The user dictionary records and their JSON forms ("dictionary_custom.json" and the command form).
 #include <cstddef>
+#include <cstring>
 #include <expected>
 #include <functional>
 #include <initializer_list>
@@ -69,10 +70,17 @@ class DictEntryList {
       push_back_copy(entry);
       return;
     }
-    text_.append(entry.from);
-    ends_.push_back(text_.size());
-    text_.append(entry.to);
-    ends_.push_back(text_.size());
+    // Both texts in one step: one room check, and the copies inline.
+    const std::size_t at = text_.size();
+    const std::size_t from_end = at + entry.from.size();
+    const std::size_t to_end = from_end + entry.to.size();
+    text_.resize_and_overwrite(to_end, [&](char* data, std::size_t) {
+      std::memcpy(data + at, entry.from.data(), entry.from.size());
+      std::memcpy(data + from_end, entry.to.data(), entry.to.size());
+      return to_end;
+    });
+    ends_.push_back(from_end);
+    ends_.push_back(to_end);
   }
   // Room for `count` pairs whose texts take `text_bytes` together.
   void reserve(std::size_t count, std::size_t text_bytes = 0);

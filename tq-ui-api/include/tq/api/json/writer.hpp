@@ -71,6 +71,12 @@ class Writer {
   }
   // Starts an array element; the value follows.
   void element() { separate(); }
+  // For a codec that lays out a run of values itself: the layout and depth it writes at (1 inside
+  // the outermost container), and text it laid out for the current place, separators and
+  // indentation included, copied as it stands.
+  [[nodiscard]] Layout layout() const { return layout_; }
+  [[nodiscard]] int depth() const { return depth_; }
+  void laid_out(std::string_view text) { put(text); }
 
   void string(std::string_view text) {
     const std::size_t n = text.size();
