@@ -160,6 +160,16 @@ BENCHMARK_CAPTURE(BM_Utf8Check, dictionary, dictionary_text)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Utf8Check, dictionary_ascii, ascii_dictionary_text)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Utf8Check, dictionary_cjk, cjk_dictionary_text)->Unit(benchmark::kMicrosecond);
 
+// The yardstick: simdjson's own UTF-8 validation over the same texts.
+void BM_Utf8Check_simdjson(benchmark::State& state, const std::string& (*text)()) {
+  if (!simdjson::validate_utf8(text().data(), text().size())) state.SkipWithError("text is not UTF-8");
+  for (auto _ : state) benchmark::DoNotOptimize(simdjson::validate_utf8(text().data(), text().size()));
+  set_bytes(state, text().size());
+}
+BENCHMARK_CAPTURE(BM_Utf8Check_simdjson, dictionary, dictionary_text)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Utf8Check_simdjson, dictionary_ascii, ascii_dictionary_text)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Utf8Check_simdjson, dictionary_cjk, cjk_dictionary_text)->Unit(benchmark::kMicrosecond);
+
 // The dictionary as the page sends it to "save_user_dictionary": the request text read into a
 // value, then the value decoded into the record; and the same text read by nlohmann for scale.
 const std::string& dictionary_request_text() {
