@@ -105,6 +105,37 @@ TEST(RequestValue, DeeplyNestedValuesNeedNoStack) {
   EXPECT_TRUE(ok);
 }
 
+// A large document's storage serves the next large one read on the thread: whatever came before
+// (a larger one, a refused one, one still alive), each reads exactly its own text.
+TEST(RequestValue, LargeDocumentsReadOneAfterAnotherEachHoldOnlyTheirOwn) {
+  const auto large = [](std::size_t count, std::string_view word) {
+    std::string text = "{\"list\":[";
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i != 0) text += ',';
+      text += "{\"k\":\"" + std::string(word) + std::to_string(i) + "\\n\",\"n\":" + std::to_string(i) + "}";
+    }
+    return text + "],\"z\":true}";
+  };
+  const auto check = [](const Document& document, std::size_t count, std::string_view word) {
+    const auto list = document.root().find("list");
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), count);
+    std::size_t i = 0;
+    for (const Value item : list->items()) {
+      ASSERT_EQ(item.find("k")->string(), std::string(word) + std::to_string(i) + "\n");
+      ASSERT_EQ(item.find("n")->unsigned_value(), i);
+      ++i;
+    }
+    EXPECT_EQ(document.root().size(), 2U);
+  };
+  check(parsed(large(40'000, "first")), 40'000, "first");
+  EXPECT_FALSE(Document::parse(large(30'000, "refused") + "]").has_value());
+  const Document second = parsed(large(20'000, "second"));
+  const Document third = parsed(large(30'000, "third"));
+  check(second, 20'000, "second");
+  check(third, 30'000, "third");
+}
+
 // The decoders' messages over request values, the number kinds and member order included.
 TEST(RequestValue, DecoderMessages) {
   const struct {

@@ -168,10 +168,52 @@ class DocumentBuilder {
   std::vector<Document::MemberSlot> pending_;
 };
 
+namespace {
+
+// A document of this much text or more is large.
+constexpr std::size_t kLargeText = 256 * 1024;
+
+}  // namespace
+
+// The storage of the last large document on this thread, kept for the next large one: the page's
+// requests come one at a time, and a large one (a 100,000-pair dictionary is 6 MB of text and more
+// of nodes) would otherwise be faulted in afresh every time. Small requests (the status polls)
+// neither leave nor take it. It holds at most the largest request seen.
+struct Document::Spare {
+  std::string text;
+  std::string pool;
+  std::vector<Node> nodes;
+  std::vector<MemberSlot> members;
+};
+
+Document::Spare& Document::spare() {
+  thread_local Spare spare;
+  return spare;
+}
+
+Document::~Document() {
+  if (text_.capacity() < kLargeText) return;
+  Spare& kept = spare();
+  if (kept.text.capacity() >= text_.capacity()) return;
+  kept.text = std::move(text_);
+  kept.pool = std::move(pool_);
+  kept.nodes = std::move(nodes_);
+  kept.members = std::move(members_);
+}
+
 std::optional<Document> Document::parse(std::string_view text) {
   // Node and member indices are 32 bits wide.
   if (text.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
   Document doc;
+  if (text.size() >= kLargeText) {
+    Spare& kept = spare();
+    doc.text_ = std::move(kept.text);
+    doc.pool_ = std::move(kept.pool);
+    doc.nodes_ = std::move(kept.nodes);
+    doc.members_ = std::move(kept.members);
+    doc.pool_.clear();
+    doc.members_.clear();
+  }
   doc.nodes_.clear();
   doc.text_.assign(text);
   std::string_view body = doc.text_;

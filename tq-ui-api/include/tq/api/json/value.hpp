@@ -72,6 +72,12 @@ class Document {
  public:
   // An empty object.
   Document();
+  // A large document leaves its storage to the next one read on the same thread (see parse).
+  ~Document();
+  Document(const Document&) = default;
+  Document(Document&&) noexcept = default;
+  Document& operator=(const Document&) = default;
+  Document& operator=(Document&&) noexcept = default;
   // nullopt when the text is not one JSON value with only white space after it.
   [[nodiscard]] static std::optional<Document> parse(std::string_view text);
 
@@ -120,6 +126,10 @@ class Document {
     const MemberSlot& m = members_[slot];
     return {text_of(m.key, m.pooled), Value(this, m.value)};
   }
+
+  // The storage a large document leaves for the next one on its thread.
+  struct Spare;
+  static Spare& spare();
 
   std::string text_;
   std::string pool_;
