@@ -26,12 +26,8 @@ constexpr int kPairDepth = 2;
 // be UTF-8 (the dictionary file's, checked as it is read) a text with bytes from 0x80 up must be.
 [[gnu::always_inline]] inline bool take_text(const char*& p, const char* end, bool utf8_checked,
                                              std::string_view& text) {
-  const char* run_end = utf8_checked ? plain_run_end(p, end, false) : two_byte_run_end(p, end);
-  if (run_end == nullptr) {
-    run_end = plain_run_end(p, end, false);
-    if (!is_valid_utf8(std::string_view(p, static_cast<std::size_t>(run_end - p)))) return false;
-  }
-  if (run_end == end || *run_end != '"') return false;
+  const char* run_end = utf8_checked ? plain_run_end(p, end, false) : utf8_run_end(p, end);
+  if (run_end == nullptr || run_end == end || *run_end != '"') return false;
   text = std::string_view(p, static_cast<std::size_t>(run_end - p));
   p = run_end + 1;
   return true;
@@ -45,16 +41,12 @@ constexpr int kPairDepth = 2;
          take_literal(p, end, kPairClose);
 }
 
-// A long list (a dictionary's 100,000 pairs) is given its room once, from the text left and what
-// the pairs so far took of it (an eighth more, as later ones may be longer), instead of being
-// regrown and copied again and again; a short estimate only costs the usual regrowth.
-constexpr std::size_t kEstimateAt = 1024;
+// A long list's room, once (see estimate_rest), for its pairs and their texts.
 void reserve_estimate(DictEntryList& out, const char* start, const char* at, const char* end) {
   const auto used = static_cast<std::size_t>(at - start);
   const auto left = static_cast<std::size_t>(end - at);
-  const std::size_t count = left * out.size() / used;
-  const std::size_t bytes = left * out.text_size() / used;
-  out.reserve(out.size() + count + count / 8, out.text_size() + bytes + bytes / 8);
+  out.reserve(out.size() + estimate_rest(out.size(), used, left),
+              out.text_size() + estimate_rest(out.text_size(), used, left));
 }
 
 // Pairs laid out exactly as the writer lays them out are read here, one after another while they

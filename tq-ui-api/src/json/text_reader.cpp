@@ -405,12 +405,7 @@ bool TextReader::parse_string_rest(const char* start, std::string_view& out) {
 // once and passed. A run that is not UTF-8 is stepped through to the sequence that fails, which
 // is where the failure is placed.
 bool TextReader::skip_utf8_run() {
-  if (const char* two_byte_end = two_byte_run_end(cur_, end_)) {
-    cur_ = two_byte_end;
-    return true;
-  }
-  const char* run_end = plain_run_end(cur_, end_, false);
-  if (is_valid_utf8(std::string_view(cur_, static_cast<std::size_t>(run_end - cur_)))) {
+  if (const char* run_end = utf8_run_end(cur_, end_)) {
     cur_ = run_end;
     return true;
   }

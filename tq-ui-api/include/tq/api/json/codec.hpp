@@ -96,6 +96,16 @@ struct Codec<std::filesystem::path> {
   }
 };
 
+// A long array (a dictionary's 100,000 entries) is given its room once, when it reaches
+// kEstimateAt elements, instead of being regrown and moved again and again: what the rest of the
+// text holds of what measured `so_far` over the `used` bytes read since the array opened, an
+// eighth more, as later elements may be longer. A short estimate only costs the usual regrowth.
+inline constexpr std::size_t kEstimateAt = 1024;
+inline std::size_t estimate_rest(std::size_t so_far, std::size_t used, std::size_t left) {
+  const std::size_t more = left * so_far / used;
+  return more + more / 8;
+}
+
 // An array whose elements `read_element(start)` reads one by one (`start`: where the first
 // element begins); a failed element is placed at the array's end as the records expect.
 template <typename ReadElement>
@@ -121,19 +131,12 @@ struct Codec<std::vector<T>> {
   static bool read(TextReader& r, std::vector<T>& out) {
     out.clear();
     return read_sequence(r, [&](const char* start) {
-      if (out.size() == kEstimateAt) reserve_estimate(r, out, start);
+      if (out.size() == kEstimateAt) {
+        const auto used = static_cast<std::size_t>(r.position() - start);
+        out.reserve(out.size() + estimate_rest(out.size(), used, r.bytes_left()));
+      }
       return Codec<T>::read(r, out.emplace_back());
     });
-  }
-
-  // A long array (a dictionary's 100,000 entries) is given its room once, from the text left and
-  // what its elements took so far (an eighth more, as later ones may be shorter), instead of being
-  // regrown and moved again and again; a short estimate only costs the usual regrowth.
-  static constexpr std::size_t kEstimateAt = 1024;
-  static void reserve_estimate(const TextReader& r, std::vector<T>& out, const char* start) {
-    const auto used = static_cast<std::size_t>(r.position() - start);
-    const std::size_t more = r.bytes_left() * out.size() / used;
-    out.reserve(out.size() + more + more / 8);
   }
 
   static bool read(Value v, std::vector<T>& out, std::string& error) {

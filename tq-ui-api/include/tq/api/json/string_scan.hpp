@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+
+#include "tq/api/json/utf8.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,6 +39,17 @@ constexpr std::uint64_t non_ascii_bytes(std::uint64_t w) { return w & 0x80808080
 // Index of the first marked byte of a mask that is not zero.
 inline unsigned first_marked(std::uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)) / 8; }
 
+#if defined(__SSE2__)
+// Bit i set where byte i of the block is a quote, a backslash or a control character.
+inline unsigned special_bytes(__m128i block) {
+  // Unsigned "below 0x20": the byte equals its minimum with 0x1F.
+  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block);
+  const __m128i quote_or_backslash =
+      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\\')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, quote_or_backslash)));
+}
+#endif
+
 // The end of the plain run that starts at `p`: the first quote, backslash or control character
 // (or byte from 0x80 up, when those end the run too), or `end`. Sixteen bytes at a time where
 // SSE2 is there (every x86-64 build), then eight, then one.
@@ -43,11 +57,7 @@ inline const char* plain_run_end(const char* p, const char* const end, bool stop
 #if defined(__SSE2__)
   while (end - p >= 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Unsigned "below 0x20": the byte equals its minimum with 0x1F.
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block);
-    const __m128i quote_or_backslash =
-        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\\')));
-    unsigned marked = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, quote_or_backslash)));
+    unsigned marked = special_bytes(block);
     if (stop_at_non_ascii) marked |= static_cast<unsigned>(_mm_movemask_epi8(block));
     if (marked != 0) return p + std::countr_zero(marked);
     p += 16;
@@ -77,9 +87,7 @@ inline const char* two_byte_run_end(const char* p, const char* const end) {
   unsigned carried = 0;  // a continuation at the block's first byte, called for by the block before
   while (end - p >= 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned special = marked(_mm_or_si128(
-        _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block),
-        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\\')))));
+    const unsigned special = special_bytes(block);
     const unsigned length = special != 0 ? static_cast<unsigned>(std::countr_zero(special)) : 16;
     const unsigned in_run = (1u << length) - 1;
     // Signed compares: 0x80..0xBF are the bytes below -64, 0xC2..0xDF those from -62 to -33.
@@ -100,6 +108,15 @@ inline const char* two_byte_run_end(const char* p, const char* const end) {
 #endif
   static_cast<void>(p);
   return nullptr;
+}
+
+// In text not known to be UTF-8: the end of the plain run at `p` when the run is well-formed
+// UTF-8 (the usual words through two_byte_run_end, anything else through the whole-text check),
+// else nullptr. Inlined: the dictionary reader calls it for every text.
+[[gnu::always_inline]] inline const char* utf8_run_end(const char* p, const char* const end) {
+  if (const char* run_end = two_byte_run_end(p, end)) return run_end;
+  const char* run_end = plain_run_end(p, end, false);
+  return is_valid_utf8(std::string_view(p, static_cast<std::size_t>(run_end - p))) ? run_end : nullptr;
 }
 
 }  // namespace tq::api::json
