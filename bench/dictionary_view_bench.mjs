@@ -9,7 +9,11 @@
 //   edit    one keystroke in an entry field (typed and erased again, so the draft ends clean);
 //   setting one keystroke in a Settings field (the dirty flags compare both drafts);
 //           both averaged over 20 keystrokes, as the page's clock has a resolution of 1 ms;
-//   save    "Save Dictionary" until the bootstrap that follows has been logged.
+//   save    "Save Dictionary" until the bootstrap that follows has been logged;
+//   ipc-save "save_user_dictionary" of the same number of pairs as the page waits for it: from the
+//           bridge's call until its promise settles (the message's text made, posted, read, the
+//           file written, the reply back), the first time in the console's process ("first") and
+//           warm; the pairs are process_bench's, so that its in-process row compares.
 // Times are measured in the page with performance.now(). The keystroke and button rows give the
 // handler with the layout it forces, and apart from it the rendering of the frame that follows (style,
 // layout and paint left to it), without the wait for that frame. Medians of the runs; the 100-entry
@@ -143,13 +147,22 @@ async function benchSize(total) {
         && document.getElementById('log').firstElementChild?.textContent.endsWith('Bootstrap loaded from tq-ui-api.')
         ? done(performance.now() - start) : requestAnimationFrame(step);
       requestAnimationFrame(step);`);
+    const ipcSave = () => driver.executeAsyncScript(`const [total, done] = arguments;
+      const entries = Array.from({ length: total }, (_, i) => ({ from: 'privet' + i, to: 'привет' + i }));
+      const start = performance.now();
+      window.__TQ_IPC__.invoke('save_user_dictionary', { dict: { entries, excluded: ['term'] } })
+        .then(() => done(performance.now() - start), () => done(-1));`, total);
+    const firstSave = await ipcSave();
+    const warmSaves = [];
+    for (let i = 0; i < RUNS; i += 1) warmSaves.push(await ipcSave());
+    if ([firstSave, ...warmSaves].some((ms) => ms < 0)) throw new Error('save_user_dictionary failed');
     const run = (kind) => driver.executeAsyncScript(measure, kind, total, REACH_CAP_MS);
     const times = async (kind, count = RUNS) => {
       const values = [];
       for (let i = 0; i < count; i += 1) values.push(await run(kind));
       return values;
     };
-    const rows = [[`load`, [load]]];
+    const rows = [[`load`, [load]], ['ipc-save first', [firstSave]], ['ipc-save', warmSaves]];
     rows.push(['show', await times('show', Math.min(RUNS, 3))]);
     rows.push(['narrow', await times('narrow')]);
     rows.push(['widen', await times('widen')]);
@@ -170,11 +183,11 @@ async function benchSize(total) {
     for (const [kind, values] of rows) {
       if (Array.isArray(values[0])) {
         const [handled, frames] = [values.map((v) => v[0]), values.map((v) => v[1])];
-        console.log(`${kind.padEnd(8)} median ${show(median(handled)).padStart(10)} + ${show(median(frames)).padStart(8)}` +
+        console.log(`${kind.padEnd(14)} median ${show(median(handled)).padStart(10)} + ${show(median(frames)).padStart(8)}` +
           `   runs ${values.map(([h, f]) => `${ms(h)}+${ms(f)}`).join(' ')}`);
       } else {
         const shown = values.some((v) => v < 0) ? show(-1) : show(median(values));
-        console.log(`${kind.padEnd(8)} median ${shown.padStart(10)}   runs ${values.map(ms).join(' ')}`);
+        console.log(`${kind.padEnd(14)} median ${shown.padStart(10)}   runs ${values.map(ms).join(' ')}`);
       }
     }
     console.log(`after add: ${added.join(' | ')}`);

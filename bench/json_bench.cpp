@@ -86,8 +86,10 @@ void set_bytes(benchmark::State& state, std::size_t bytes) {
 }
 
 // ---- the project's reader and writer ----
-// The parse rows read the text as the store does after its whole-file read has checked the UTF-8.
+// The parse rows read the text as the store does: "config.json" and "runtime_status.json" after
+// the whole-file read has checked the UTF-8, the dictionary with its UTF-8 checked as it is read.
 constexpr auto kChecked = tq::api::json::Utf8Text::Checked;
+constexpr auto kUnchecked = tq::api::json::Utf8Text::Unchecked;
 
 void BM_ConfigParse(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(parse_app_config_text(config_text(), kChecked));
@@ -115,11 +117,32 @@ void BM_SkipLargeUnknownValue(benchmark::State& state) {
 }
 BENCHMARK(BM_SkipLargeUnknownValue)->Unit(benchmark::kMillisecond);
 
-void BM_DictionaryParse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(parse_user_dict_text(dictionary_text(), kChecked));
-  set_bytes(state, dictionary_text().size());
+// The dictionary in the layouts a user's file comes in: as the console saves it, compact (as
+// most other programs write JSON), and the saved layout with CRLF line ends (a Windows editor).
+const std::string& compact_dictionary_text() {
+  static const std::string text = big_dictionary().to_json();
+  return text;
 }
-BENCHMARK(BM_DictionaryParse)->Unit(benchmark::kMillisecond);
+const std::string& crlf_dictionary_text() {
+  static const std::string text = [] {
+    std::string crlf;
+    for (const char c : dictionary_text()) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    return crlf;
+  }();
+  return text;
+}
+
+void BM_DictionaryParse(benchmark::State& state, const std::string& (*text)()) {
+  if (!parse_user_dict_text(text(), kUnchecked)) state.SkipWithError("dictionary did not load");
+  for (auto _ : state) benchmark::DoNotOptimize(parse_user_dict_text(text(), kUnchecked));
+  set_bytes(state, text().size());
+}
+BENCHMARK_CAPTURE(BM_DictionaryParse, own, dictionary_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DictionaryParse, compact, compact_dictionary_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DictionaryParse, crlf, crlf_dictionary_text)->Unit(benchmark::kMillisecond);
 
 void BM_DictionaryWrite(benchmark::State& state) {
   const UserDictFile dict = big_dictionary();
@@ -129,7 +152,7 @@ void BM_DictionaryWrite(benchmark::State& state) {
 BENCHMARK(BM_DictionaryWrite)->Unit(benchmark::kMillisecond);
 
 void BM_DictionaryParseAndWrite(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(user_dict_to_pretty_json(*parse_user_dict_text(dictionary_text(), kChecked)));
+  for (auto _ : state) benchmark::DoNotOptimize(user_dict_to_pretty_json(*parse_user_dict_text(dictionary_text(), kUnchecked)));
   set_bytes(state, dictionary_text().size());
 }
 BENCHMARK(BM_DictionaryParseAndWrite)->Unit(benchmark::kMillisecond);
@@ -399,10 +422,12 @@ void BM_SkipLargeUnknownValue_simdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_SkipLargeUnknownValue_simdjson)->Unit(benchmark::kMillisecond);
 
-void BM_DictionaryParse_simdjson(benchmark::State& state) {
-  simdjson_rows<UserDictFile>(state, dictionary_text(), od_dictionary);
+void BM_DictionaryParse_simdjson(benchmark::State& state, const std::string& (*text)()) {
+  simdjson_rows<UserDictFile>(state, text(), od_dictionary);
 }
-BENCHMARK(BM_DictionaryParse_simdjson)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DictionaryParse_simdjson, own, dictionary_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DictionaryParse_simdjson, compact, compact_dictionary_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DictionaryParse_simdjson, crlf, crlf_dictionary_text)->Unit(benchmark::kMillisecond);
 
 void BM_StatusParse_simdjson(benchmark::State& state) { simdjson_rows<RuntimeStatus>(state, status_text(), od_status); }
 BENCHMARK(BM_StatusParse_simdjson);
@@ -413,6 +438,8 @@ int write_inputs(const std::filesystem::path& dir) {
       {"config.json", &config_text()},
       {"config_1mb.json", &megabyte_text()},
       {"dictionary_custom.json", &dictionary_text()},
+      {"dictionary_compact.json", &compact_dictionary_text()},
+      {"dictionary_crlf.json", &crlf_dictionary_text()},
       {"runtime_status.json", &status_text()},
   };
   for (const auto& [name, text] : files) {

@@ -1,12 +1,17 @@
-// Load and save of the shared files through the store, against a throw-away shared folder.
+// Load and save of the shared files through the store, against a throw-away shared folder, as warm
+// loops; and each once in a fresh process:
+//
+//   store_bench --first_run[=ROUNDS]   each load and save once in a fresh process of its own, taking
+//                                      turns with its C floor run the same way (default 15 rounds)
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "store_first_run.hpp"
+#include "store_fixtures.hpp"
 
 #include "tq/api/config_store.hpp"
 #include "tq/api/file_rules.hpp"
@@ -16,39 +21,7 @@
 namespace {
 
 using namespace tq::api;
-
-// Every list filled and every field off its default, so the whole record is read and written.
-AppConfig full_config() {
-  AppConfig config = AppConfig::make_default();
-  config.mode = SwitchMode::Manual;
-  config.hotkey = "Ctrl+Alt+Space";
-  config.confidence_threshold = 0.37f;
-  for (int i = 0; i < 24; ++i) config.exclusion_list.push_back("process-" + std::to_string(i) + ".exe");
-  config.hebrew_layout = HebrewLayoutVariant::PhoneticQwerty;
-  config.buffer_size = 256;
-  config.translit_languages = {Lang::English, Lang::Russian, Lang::Hebrew, Lang::German};
-  for (int i = 0; i < 24; ++i) config.spellcheck_accepted_words.push_back("wordform" + std::to_string(i));
-  config.trigger_settle_ms = 40;
-  return config;
-}
-
-UserDictFile big_dictionary() {
-  UserDictFile dict;
-  dict.entries.reserve(100'000);
-  for (int i = 0; i < 100'000; ++i) {
-    const std::string n = std::to_string(i);
-    dict.entries.push_back({"privet" + n, "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82" + n});
-  }
-  for (int i = 0; i < 1'000; ++i) dict.excluded.push_back("term" + std::to_string(i));
-  return dict;
-}
-
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "%s failed\n", what);
-    std::exit(1);
-  }
-}
+using namespace tq::bench;
 
 void BM_LoadConfig(benchmark::State& state) {
   check(save_config(full_config()).has_value(), "save_config");
@@ -108,21 +81,6 @@ void BM_WriteWholeFile100k(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteWholeFile100k)->Unit(benchmark::kMillisecond);
 
-// The anchor of the write figures: the least a sound replace costs, in plain C calls (open a
-// temporary file, write, fsync, close, rename), for the same bytes into the same folder.
-void c_write_fsync_rename(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".floor.tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  check(fd >= 0, "open");
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    check(n > 0, "write");
-    done += static_cast<std::size_t>(n);
-  }
-  check(::fsync(fd) == 0 && ::close(fd) == 0, "fsync + close");
-  check(::rename(temp.c_str(), path.c_str()) == 0, "rename");
-}
-
 void BM_CFloorConfig(benchmark::State& state) {
   const auto path = config_file_path().value();
   check(create_dir_all(path.parent_path()).has_value(), "create_dir_all");
@@ -131,19 +89,10 @@ void BM_CFloorConfig(benchmark::State& state) {
 }
 BENCHMARK(BM_CFloorConfig);
 
-// The anchor of the load figure: the file's bytes read with plain open/read/close.
 void BM_CFloorReadConfig(benchmark::State& state) {
   check(save_config(full_config()).has_value(), "save_config");
   const std::string path = config_file_path().value().string();
-  char buffer[64 * 1024];
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    check(fd >= 0, "open");
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(buffer);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(c_read(path));
 }
 BENCHMARK(BM_CFloorReadConfig);
 
@@ -158,14 +107,25 @@ BENCHMARK(BM_CFloor100k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (argc == 3 && first.starts_with("--once=") && std::string_view(argv[2]).starts_with("--root=")) {
+    return run_once(first.substr(7), argv[2] + 7);
+  }
+
   // Never the user's real folder.
   std::string root = (std::filesystem::temp_directory_path() / "tq-store-bench-XXXXXX").string();
   check(::mkdtemp(root.data()) != nullptr, "mkdtemp");
   ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  int status = 0;
+  if (first == "--first_run" || first.starts_with("--first_run=")) {
+    const int rounds = first.size() > 12 ? std::atoi(argv[1] + 12) : 15;
+    status = first_runs("/proc/self/exe", root.c_str(), rounds > 0 ? rounds : 15);
+  } else {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
   std::filesystem::remove_all(root);
-  return 0;
+  return status;
 }
