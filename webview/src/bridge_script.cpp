@@ -13,10 +13,14 @@ std::string new_bridge_key() {
   return key;
 }
 
-std::string bridge_script(std::string_view key) {
+std::string bridge_script(std::string_view key, std::string_view post_call) {
   std::string script = bridge_script_template;
-  constexpr std::string_view mark = "@KEY@";
-  script.replace(script.find(mark), mark.size(), key);
+  // The key (hexadecimal digits) goes in first: nothing in it can be taken for the other mark.
+  const auto put = [&script](std::string_view mark, std::string_view text) {
+    script.replace(script.find(mark), mark.size(), text);
+  };
+  put("@KEY@", key);
+  put("@POST@", post_call);
   return script;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Injected at document start into the top frame: the page's one IPC entry point,
 // window.__TQ_IPC__.invoke(name, args = {}, options) -> Promise. It resolves with the parsed
-// JSON result and rejects with the host's error text as a plain string (WebKit rejects with an
-// Error whose message is that text).
+// JSON result and rejects with the host's error text as a plain string (the backend's post call
+// rejects with an Error whose message is that text).
 //
-// The message handler itself can be reached from every frame of the page, sandboxed ones
+// The host's message handler itself can be reached from every frame of the page, sandboxed ones
 // included, and the host cannot tell which frame posted. So each launch makes a random key that
 // only the bridge knows (it lives in the bridge's closure, never on window) and puts in front of
 // every message; a message without it did not come from the top frame's bridge.
@@ -14,25 +14,25 @@
 
 namespace tq::webview {
 
-inline constexpr char bridge_handler_name[] = "tqipc";
-
 // A fresh key for one launch: 32 random hexadecimal digits.
 [[nodiscard]] std::string new_bridge_key();
 
-// The bridge script with `key` built in.
-[[nodiscard]] std::string bridge_script(std::string_view key);
+// The bridge script with `key` built in. `post_call` is the backend's: a script expression giving
+// a function that posts one text to the host and returns a promise of the reply's text (rejected
+// with an Error whose message is the host's text), or a false value where the host cannot be
+// reached, in which case the bridge stays out of the page.
+[[nodiscard]] std::string bridge_script(std::string_view key, std::string_view post_call);
 
 // The message after the key; none when it does not begin with the key.
 [[nodiscard]] std::optional<std::string_view> message_after_key(std::string_view text, std::string_view key);
 
-// The script, with @KEY@ where the key goes.
+// The script, with @POST@ and @KEY@ where the post call and the key go.
 inline constexpr char bridge_script_template[] = R"JS((() => {
   'use strict';
   if (window.top !== window || window.__TQ_IPC__) return;
-  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tqipc;
-  if (!handler) return;
+  const post = @POST@;
+  if (!post) return;
   const key = '@KEY@';
-  const post = handler.postMessage.bind(handler);
   const asBytes = (v) => {
     if (v instanceof ArrayBuffer) return new Uint8Array(v);
     if (ArrayBuffer.isView(v)) return new Uint8Array(v.buffer, v.byteOffset, v.byteLength);

@@ -14,8 +14,10 @@ TEST(BridgeScript, EachLaunchGetsItsOwnKeyBuiltIntoTheScriptOnly) {
   EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
   EXPECT_NE(new_bridge_key(), key);
 
-  const std::string script = bridge_script(key);
+  const std::string script = bridge_script(key, "host.post");
   EXPECT_EQ(script.find("@KEY@"), std::string::npos);
+  EXPECT_EQ(script.find("@POST@"), std::string::npos);
+  EXPECT_NE(script.find("const post = host.post;"), std::string::npos);
   const auto at = script.find(key);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(script.find(key, at + 1), std::string::npos);

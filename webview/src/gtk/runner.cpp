@@ -3,17 +3,30 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "asset_serving.hpp"
+#include "asset_responder.hpp"
 #include "bridge_script.hpp"
+#include "ipc_dispatcher.hpp"
 #include "ipc_message.hpp"
 #include "tq/platform/environment.hpp"
 
 namespace tq::webview {
 namespace {
+
+// WebKit's script message handler: registered, connected and reached from the page under this one
+// name. Its postMessage answers with a promise of the reply, as the bridge's post call must.
+constexpr char message_handler_name[] = "tqipc";
+
+std::string bridge_post_call() {
+  return std::string("((h) => h && h.postMessage.bind(h))(window.webkit && window.webkit.messageHandlers && "
+                     "window.webkit.messageHandlers.") +
+         message_handler_name + ")";
+}
 
 // Keeps a page's pending reply (and the script context it answers into) until it is answered.
 struct PendingReply {
@@ -31,7 +44,8 @@ struct PendingReply {
 
 class Runner {
  public:
-  explicit Runner(RunOptions options) : opts_(std::move(options)) {}
+  explicit Runner(RunOptions options)
+      : opts_(std::move(options)), ipc_(std::move(opts_.handler), new_bridge_key()) {}
   ~Runner() {
     if (ucm_) g_object_unref(ucm_);
     if (web_) g_object_unref(web_);
@@ -78,12 +92,12 @@ class Runner {
 
     ucm_ = webkit_user_content_manager_new();
     WebKitUserScript* script =
-        webkit_user_script_new(bridge_script(bridge_key_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(bridge_script(ipc_.key(), bridge_post_call()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(ucm_, script);
     webkit_user_script_unref(script);
-    webkit_user_content_manager_register_script_message_handler_with_reply(ucm_, bridge_handler_name, nullptr);
-    const std::string signal = std::string("script-message-with-reply-received::") + bridge_handler_name;
+    webkit_user_content_manager_register_script_message_handler_with_reply(ucm_, message_handler_name, nullptr);
+    const std::string signal = std::string("script-message-with-reply-received::") + message_handler_name;
     g_signal_connect(ucm_, signal.c_str(),
                      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                     gpointer self) -> gboolean {
@@ -230,35 +244,23 @@ class Runner {
   void on_scheme_request(WebKitURISchemeRequest* request) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const char* path = webkit_uri_scheme_request_get_path(request);
-    std::optional<AssetResponse> found;
-    if (uri != nullptr && is_app_origin(uri)) found = serve_asset(opts_.context.assets, path ? path : "");
+    SchemeResponse answer =
+        respond_to_asset_request(opts_.context.assets, opts_.context.security, uri ? uri : "", path ? path : "");
 
-    GBytes* body = nullptr;
-    if (found) {
-      auto* heap = new std::vector<std::uint8_t>(std::move(found->body));
-      body = g_bytes_new_with_free_func(heap->data(), heap->size(),
-                                        +[](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, heap);
-    } else {
-      body = g_bytes_new_static("", 0);
-    }
+    auto* heap = new std::vector<std::uint8_t>(std::move(answer.body));
+    GBytes* body = g_bytes_new_with_free_func(heap->data(), heap->size(),
+                                              +[](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, heap);
     const gsize size = g_bytes_get_size(body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
     g_bytes_unref(body);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     g_object_unref(stream);
-    if (found) {
-      webkit_uri_scheme_response_set_status(response, 200, "OK");
-      webkit_uri_scheme_response_set_content_type(response, found->content_type.c_str());
-      // The page's own fetches see the type only as a header.
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), answer.reason.c_str());
+    webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+    if (!answer.headers.empty()) {
       SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-      soup_message_headers_append(headers, "Content-Type", found->content_type.c_str());
-      if (opts_.context.security.csp) {
-        soup_message_headers_append(headers, "Content-Security-Policy", opts_.context.security.csp->c_str());
-      }
+      for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
       webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
-    } else {
-      webkit_uri_scheme_response_set_status(response, 404, "Not Found");
-      webkit_uri_scheme_response_set_content_type(response, "text/plain");
     }
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
@@ -275,35 +277,14 @@ class Runner {
         webkit_script_message_reply_return_error_message(pending->reply, answer.body.c_str());
       }
     });
-    // Only the app's own page may talk to the host, and of its frames only the top one, whose
-    // bridge alone puts the launch's key in front of its messages.
     const char* page = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
     const std::unique_ptr<char, decltype(&g_free)> text(
         jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr, &g_free);
-    const auto body = message_after_key(text ? std::string_view(text.get()) : std::string_view(), bridge_key_);
-    if (page == nullptr || !is_app_origin(page) || !body) {
-      responder.reject("IPC is not available to this page");
-      return;
-    }
-    auto message = parse_ipc_message(*body);
-    if (!message) {
-      responder.reject(message.error());
-      return;
-    }
-    bool handled = false;
-    if (opts_.handler) {
-      try {
-        handled = opts_.handler(InvokeRequest{message->name, std::move(message->payload), responder});
-      } catch (const std::exception& e) {
-        responder.reject(e.what());
-        return;
-      }
-    }
-    if (!handled && !responder.answered()) responder.reject(command_not_found_text(message->name));
+    ipc_.dispatch(page ? page : "", text ? text.get() : "", responder);
   }
 
   RunOptions opts_;
-  const std::string bridge_key_ = new_bridge_key();
+  const IpcDispatcher ipc_;
   GtkApplication* app_ = nullptr;
   WebKitWebContext* web_ = nullptr;
   WebKitUserContentManager* ucm_ = nullptr;
