@@ -104,6 +104,21 @@ void BM_CFloor100k(benchmark::State& state) {
 }
 BENCHMARK(BM_CFloor100k)->Unit(benchmark::kMillisecond);
 
+void BM_CFloorRead100k(benchmark::State& state) {
+  check(write_user_dictionary(big_dictionary()).has_value(), "write_user_dictionary");
+  const std::string path = user_dictionary_file_path().value().string();
+  for (auto _ : state) benchmark::DoNotOptimize(c_read(path));
+}
+BENCHMARK(BM_CFloorRead100k)->Unit(benchmark::kMillisecond);
+
+// The floor of a read + write: the bytes read and written back.
+void BM_CFloorReadWrite100k(benchmark::State& state) {
+  check(write_user_dictionary(big_dictionary()).has_value(), "write_user_dictionary");
+  const std::string path = user_dictionary_file_path().value().string();
+  for (auto _ : state) c_write_fsync_rename(path, c_read(path));
+}
+BENCHMARK(BM_CFloorReadWrite100k)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
