@@ -13,7 +13,9 @@
 //   ipc-save "save_user_dictionary" of the same number of pairs as the page waits for it: from the
 //           bridge's call until its promise settles (the message's text made, posted, read, the
 //           file written, the reply back), the first time in the console's process ("first") and
-//           warm; the pairs are process_bench's, so that its in-process row compares.
+//           warm; the pairs are process_bench's, so that its in-process row compares;
+//   ipc-post the same message to "launch_options", which reads it and ignores its arguments: the
+//           bridge and the host's reading of the message without the save.
 // Times are measured in the page with performance.now(). The keystroke and button rows give the
 // handler with the layout it forces, and apart from it the rendering of the frame that follows (style,
 // layout and paint left to it), without the wait for that frame. Medians of the runs; the 100-entry
@@ -147,22 +149,23 @@ async function benchSize(total) {
         && document.getElementById('log').firstElementChild?.textContent.endsWith('Bootstrap loaded from tq-ui-api.')
         ? done(performance.now() - start) : requestAnimationFrame(step);
       requestAnimationFrame(step);`);
-    const ipcSave = () => driver.executeAsyncScript(`const [total, done] = arguments;
+    const ipc = (command) => driver.executeAsyncScript(`const [command, total, done] = arguments;
       const entries = Array.from({ length: total }, (_, i) => ({ from: 'privet' + i, to: 'привет' + i }));
       const start = performance.now();
-      window.__TQ_IPC__.invoke('save_user_dictionary', { dict: { entries, excluded: ['term'] } })
-        .then(() => done(performance.now() - start), () => done(-1));`, total);
-    const firstSave = await ipcSave();
-    const warmSaves = [];
-    for (let i = 0; i < RUNS; i += 1) warmSaves.push(await ipcSave());
-    if ([firstSave, ...warmSaves].some((ms) => ms < 0)) throw new Error('save_user_dictionary failed');
+      window.__TQ_IPC__.invoke(command, { dict: { entries, excluded: ['term'] } })
+        .then(() => done(performance.now() - start), () => done(-1));`, command, total);
+    const firstSave = await ipc('save_user_dictionary');
+    const [warmSaves, posts] = [[], []];
+    for (let i = 0; i < RUNS; i += 1) warmSaves.push(await ipc('save_user_dictionary'));
+    for (let i = 0; i < RUNS; i += 1) posts.push(await ipc('launch_options'));
+    if ([firstSave, ...warmSaves, ...posts].some((ms) => ms < 0)) throw new Error('an IPC call failed');
     const run = (kind) => driver.executeAsyncScript(measure, kind, total, REACH_CAP_MS);
     const times = async (kind, count = RUNS) => {
       const values = [];
       for (let i = 0; i < count; i += 1) values.push(await run(kind));
       return values;
     };
-    const rows = [[`load`, [load]], ['ipc-save first', [firstSave]], ['ipc-save', warmSaves]];
+    const rows = [[`load`, [load]], ['ipc-save first', [firstSave]], ['ipc-save', warmSaves], ['ipc-post', posts]];
     rows.push(['show', await times('show', Math.min(RUNS, 3))]);
     rows.push(['narrow', await times('narrow')]);
     rows.push(['widen', await times('widen')]);
