@@ -6,7 +6,9 @@ if(NOT EXISTS "${TQ_WINDOWS_SYSROOT}/lib/libgtest.a")
   message(FATAL_ERROR "No Windows sysroot at ${TQ_WINDOWS_SYSROOT}: run scripts/setup-windows first")
 endif()
 
-find_package(GTest REQUIRED CONFIG)
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED CONFIG)
+endif()
 find_package(Threads REQUIRED)
 
 function(tq_sysroot_library target file)

@@ -18,8 +18,13 @@ namespace {
 
 std::atomic<std::uint64_t> temp_sequence{0};
 
-// ".<name>." — what every temporary name of the target begins with.
-std::u8string temp_prefix(const fs::path& target) { return u8"." + target.filename().u8string() + u8"."; }
+// ".<name>." — what every temporary name of the target begins with. Appended to, not built as
+// literal + temporary, which GCC 12 at -O3 takes for an overlapping copy (-Wrestrict).
+std::u8string temp_prefix(const fs::path& target) {
+  std::u8string prefix = u8".";
+  prefix.append(target.filename().u8string()).append(u8".");
+  return prefix;
+}
 
 std::u8string decimal(std::uint64_t value) {
   char digits[24];

@@ -1,11 +1,11 @@
 // A file-size limit on the running console makes a save fail with the system's text; the
 // console lives on and the old file stays whole.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, readlinkSync, realpathSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { startConsole, invoke, consoleBinary, isRunning } from './harness.mjs';
+import { test, startConsole, invoke, consoleBinary, isRunning } from './harness.mjs';
 
 let app;
 before(async () => { app = await startConsole(); });

@@ -9,6 +9,7 @@ import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, existsSyn
 import { createServer } from 'node:net';
 import { constants, tmpdir } from 'node:os';
 import path from 'node:path';
+import { test as nodeTest } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { Builder } from 'selenium-webdriver';
 
@@ -19,6 +20,11 @@ export const consoleBinary = process.env.TQ_CONSOLE_BINARY ?? path.join(buildDir
 export const distDir = path.join(buildDir, 'dist');
 export const appOrigin = 'quorvel://app';
 const wrapper = path.join(here, 'console_wrapper.sh');
+
+// node:test's `test` with a two-minute limit: a test that hangs fails on its own, and the after
+// hooks still stop its console. (node 18's runner has no command-line switch for it.)
+const testTimeoutMs = 120_000;
+export const test = (name, fn) => nodeTest(name, { timeout: testTimeoutMs }, fn);
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

@@ -1,10 +1,10 @@
 // IPC answers only the top frame's bridge: script in any other frame of the app page, sandboxed or
 // not, is refused and changes nothing.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { startConsole, invoke } from './harness.mjs';
+import { test, startConsole, invoke } from './harness.mjs';
 
 let app;
 before(async () => { app = await startConsole(); });

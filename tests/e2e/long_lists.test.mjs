@@ -1,11 +1,11 @@
 // Long editable lists in the console: past 500 kept rows only the rows near the view exist, in a
 // scroll area of the full height; rows far down are reached by scrolling, edited and removed.
-import { test, describe, before, after } from 'node:test';
+import { describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { startConsole } from './harness.mjs';
+import { test, startConsole } from './harness.mjs';
 
 const ENTRIES = 2000;
 const ITEMS = 1000;

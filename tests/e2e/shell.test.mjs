@@ -1,12 +1,12 @@
 // The page shell on the real console: status pill and line, session log, runtime controls, the
 // Overview and Diagnostics lists, interface languages, launch tab, and hostile texts.
-import { test, describe, before, after } from 'node:test';
+import { describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { By } from 'selenium-webdriver';
-import { startConsole, invoke, buildDir } from './harness.mjs';
+import { test, startConsole, invoke, buildDir } from './harness.mjs';
 
 const artifactsDir = path.join(buildDir, 'artifacts');
 const englishLocale = { LC_ALL: 'C.UTF-8', LANG: 'C.UTF-8' };

@@ -1,13 +1,13 @@
 // Settings, list editors and Dictionary view on the real console: real clicks and key presses,
 // results read back from the shared folder's files.
-import { test, describe, before, after } from 'node:test';
+import { describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { startConsole, invoke } from './harness.mjs';
+import { test, startConsole, invoke } from './harness.mjs';
 
 const readJson = (file) => JSON.parse(readFileSync(file, 'utf8'));
 

@@ -1,12 +1,12 @@
 // The console's window, page, bridge and asset serving, driven end to end.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { startConsole, invoke, withTimeout, isRunning, consoleBinary, distDir, appOrigin } from './harness.mjs';
+import { test, startConsole, invoke, withTimeout, isRunning, consoleBinary, distDir, appOrigin } from './harness.mjs';
 
 let app;
 before(async () => { app = await startConsole(); });

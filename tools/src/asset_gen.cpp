@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto raw = read_file(files[i]);
     const auto packed = brotli_compress(raw);
-    keys.push_back("/" + fs::relative(files[i], dist).generic_string());
+    keys.push_back(std::string("/").append(fs::relative(files[i], dist).generic_string()));
     if (files[i].extension() == ".js") hashes.push_back(sha256_source(raw));
     cpp << "// " << keys.back() << ": " << raw.size() << " bytes, stored " << packed.size() << "\n";
     cpp << "constexpr std::uint8_t asset_" << i << "[] = {";

@@ -34,6 +34,19 @@ std::string parse_failure_reason(const std::string& text) {
   return "not accepted";
 }
 
+// The usage line and every command of the table, with the key its one argument goes under.
+std::string usage_text() {
+  std::string text = "usage: tq-invoke NAME [ARGS_JSON]\n"
+                     "NAME is one of these commands; one that takes an argument reads it from ARGS_JSON\n"
+                     "under the key shown (ARGS_JSON is {} when left out):\n";
+  for (const auto& command : tq::pro::command_signatures()) {
+    text.append("  ").append(command.name);
+    if (!command.argument_key.empty()) text.append(" '{\"").append(command.argument_key).append("\":...}'");
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 int main() {
@@ -41,7 +54,7 @@ int main() {
   tq::platform::write_standard_streams_as_bytes();
   const std::vector<std::string> command_line = tq::platform::command_line_arguments();
   if (command_line.size() < 2 || command_line.size() > 3) {
-    std::cerr << "usage: tq-invoke NAME [ARGS_JSON]\n";
+    std::cerr << usage_text();
     return 2;
   }
   const std::string name = command_line[1];

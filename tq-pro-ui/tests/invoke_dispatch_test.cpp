@@ -80,6 +80,21 @@ TEST_F(InvokeDispatchTest, UnknownNamesAreReleasedUnanswered) {
   EXPECT_FALSE(fs::exists(shared()));
 }
 
+// The list tq-invoke prints: every name is dispatched, and a command with a key asks for that key.
+TEST_F(InvokeDispatchTest, SignaturesAreTheTablesCommandsAndKeys) {
+  const std::vector<CommandSignature> signatures = command_signatures();
+  EXPECT_EQ(signatures.size(), 16u);
+  for (const auto& signature : signatures) {
+    const std::string name(signature.name);
+    SCOPED_TRACE(name);
+    const std::string reply = invoke(name, json::object());
+    EXPECT_NE(reply, "unhandled");
+    if (!signature.argument_key.empty()) {
+      EXPECT_TRUE(reply.ends_with(" missing required key " + std::string(signature.argument_key))) << reply;
+    }
+  }
+}
+
 TEST_F(InvokeDispatchTest, ReadingCommandsOnAnEmptyFolder) {
   const struct {
     const char* name;

@@ -24,6 +24,27 @@ const fs::path built_binary = fs::path(TQ_BINARY_DIR) / "tq-pro-ui" / program_na
 
 using Outcome = tq_test::ProgramOutcome;
 
+constexpr const char* usage =
+    "usage: tq-invoke NAME [ARGS_JSON]\n"
+    "NAME is one of these commands; one that takes an argument reads it from ARGS_JSON\n"
+    "under the key shown (ARGS_JSON is {} when left out):\n"
+    "  bootstrap_state\n"
+    "  load_config\n"
+    "  save_config '{\"config\":...}'\n"
+    "  load_user_dictionary\n"
+    "  save_user_dictionary '{\"dict\":...}'\n"
+    "  runtime_info\n"
+    "  load_runtime_status\n"
+    "  pause_runtime\n"
+    "  resume_runtime\n"
+    "  toggle_runtime_pause\n"
+    "  reload_runtime_config\n"
+    "  quit_runtime\n"
+    "  launch_options\n"
+    "  list_running_processes\n"
+    "  telemetry_is_enabled\n"
+    "  telemetry_set_enabled '{\"enabled\":...}'\n";
+
 std::string read_file(const fs::path& path) { return tq_test::file_text(path).value_or(""); }
 
 class TqInvokeTest : public ::testing::Test {
@@ -64,8 +85,8 @@ TEST_F(TqInvokeTest, RepliesAndFailures) {
       {{"save_config", "{\n \"config\" 1}"}, 2, "",
        "tq-invoke: ARGS_JSON is not valid JSON: parse error at line 2, column 11: syntax error while parsing object "
        "separator - unexpected number literal; expected ':'\n"},
-      {{}, 2, "", "usage: tq-invoke NAME [ARGS_JSON]\n"},
-      {{"launch_options", "{}", "extra"}, 2, "", "usage: tq-invoke NAME [ARGS_JSON]\n"},
+      {{}, 2, "", usage},
+      {{"launch_options", "{}", "extra"}, 2, "", usage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());

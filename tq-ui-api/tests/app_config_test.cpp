@@ -282,7 +282,7 @@ TEST(AppConfigText, ArrayFormLengths) {
                                   std::to_string(text.size()));
   }
   std::string trailing_comma = array_of(30);
-  trailing_comma.insert(trailing_comma.size() - 1, ",");
+  trailing_comma.insert(trailing_comma.size() - 1, 1, ',');
   EXPECT_EQ(parse_app_config_text(trailing_comma).error(),
             "trailing comma at line 1 column " + std::to_string(trailing_comma.size()));
   EXPECT_EQ(parse_app_config_text(R"(["Auto","a",null])").error(),

@@ -102,7 +102,7 @@ TEST(UserDictFile, LongListsReadWholeWhateverTheirEntriesLength) {
     UserDictFile dict;
     for (int i = 0; i < 5000; ++i) {
       const bool long_entry = (i < 1500) == shorter_later;
-      dict.entries.push_back({"w" + std::to_string(i), long_entry ? std::string(40, 'x') + std::to_string(i) : ""});
+      dict.entries.push_back({std::string("w").append(std::to_string(i)), long_entry ? std::string(40, 'x') + std::to_string(i) : ""});
     }
     dict.excluded = {"e"};
     SCOPED_TRACE(shorter_later);

@@ -75,7 +75,7 @@ class SharedFolderTest : public ::testing::Test {
       constexpr uid_t nobody = 65534;
       const bool dropped = !running_as_root() ||
                            (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
-      const std::string text = dropped ? "=" + job() : "!";
+      const std::string text = dropped ? std::string("=").append(job()) : "!";
       (void)!::write(channel[1], text.data(), text.size());
       ::_exit(0);
     }

@@ -101,13 +101,16 @@ TEST(Writer, SeparatorsAndIndentationAtEveryDepth) {
     for (const auto layout : {Writer::Layout::Compact, Writer::Layout::Pretty}) {
       const bool pretty = layout == Writer::Layout::Pretty;
       SCOPED_TRACE(std::to_string(depth) + (pretty ? " pretty" : " compact"));
-      const auto line = [&](int level) { return pretty ? "\n" + std::string(2 * static_cast<std::size_t>(level), ' ') : ""; };
+      const auto line = [&](int level) {
+        return pretty ? std::string("\n").append(2 * static_cast<std::size_t>(level), ' ') : std::string();
+      };
       Writer w(layout, 1);
       std::string expected;
       for (int i = 1; i < depth; ++i) {
         w.begin_array();
         w.element();
-        expected += "[" + line(i);
+        expected += "[";
+        expected += line(i);
       }
       w.begin_object();
       w.member(first, true);
@@ -122,7 +125,8 @@ TEST(Writer, SeparatorsAndIndentationAtEveryDepth) {
       w.end_object();
       w.end_object();
       const std::string colon = pretty ? ": " : ":";
-      expected += "{" + line(depth) + "\"first\"" + colon + "[" + line(depth + 1) + "null," + line(depth + 1) + "true" +
+      expected += "{";
+      expected += line(depth) + "\"first\"" + colon + "[" + line(depth + 1) + "null," + line(depth + 1) + "true" +
                   line(depth) + "]," + line(depth) + "\"a_name_longer_than_one_block_of_sixteen\"" + colon + "{}" +
                   line(depth - 1) + "}";
       for (int i = depth - 1; i > 0; --i) {

@@ -23,7 +23,7 @@ void run_load_config(const webview::InvokeRequest& request, const LaunchOptions&
 }
 
 void run_save_config(const webview::InvokeRequest& request, const LaunchOptions&) {
-  run_with_argument<&api::AppConfig::from_json, &api::save_config>(request, "save_config", "config");
+  run_with_argument<&api::AppConfig::from_json, &api::save_config>(request, "save_config", save_config_key);
 }
 
 void run_runtime_info(const webview::InvokeRequest& request, const LaunchOptions& options) {

@@ -12,7 +12,7 @@ void run_load_user_dictionary(const webview::InvokeRequest& request, const Launc
 
 void run_save_user_dictionary(const webview::InvokeRequest& request, const LaunchOptions&) {
   run_with_argument<&api::UserDictFile::from_json, &api::save_user_dictionary>(request, "save_user_dictionary",
-                                                                               "dict");
+                                                                               save_user_dictionary_key);
 }
 
 }  // namespace tq::pro

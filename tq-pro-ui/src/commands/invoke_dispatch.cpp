@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_handler.hpp"
 #include "commands/config_commands.hpp"
@@ -16,14 +17,15 @@ namespace {
 struct CommandEntry {
   std::string_view name;
   CommandHandler handler;
+  std::string_view argument_key = {};
 };
 
 constexpr std::array<CommandEntry, 16> command_table{{
     {"bootstrap_state", run_bootstrap_state},
     {"load_config", run_load_config},
-    {"save_config", run_save_config},
+    {"save_config", run_save_config, save_config_key},
     {"load_user_dictionary", run_load_user_dictionary},
-    {"save_user_dictionary", run_save_user_dictionary},
+    {"save_user_dictionary", run_save_user_dictionary, save_user_dictionary_key},
     {"runtime_info", run_runtime_info},
     {"load_runtime_status", run_load_runtime_status},
     {"pause_runtime", run_pause_runtime},
@@ -34,7 +36,7 @@ constexpr std::array<CommandEntry, 16> command_table{{
     {"launch_options", run_launch_options},
     {"list_running_processes", run_list_running_processes},
     {"telemetry_is_enabled", run_telemetry_is_enabled},
-    {"telemetry_set_enabled", run_telemetry_set_enabled},
+    {"telemetry_set_enabled", run_telemetry_set_enabled, telemetry_set_enabled_key},
 }};
 
 constexpr std::size_t shortest_name = 11;
@@ -58,6 +60,13 @@ CommandHandler find_handler(std::string_view name) {
 }
 
 }  // namespace
+
+std::vector<CommandSignature> command_signatures() {
+  std::vector<CommandSignature> signatures;
+  signatures.reserve(command_table.size());
+  for (const auto& entry : command_table) signatures.push_back({entry.name, entry.argument_key});
+  return signatures;
+}
 
 bool invoke_dispatch(webview::InvokeRequest request, const LaunchOptions& options) {
   const CommandHandler handler = find_handler(request.name);

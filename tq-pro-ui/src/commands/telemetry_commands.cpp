@@ -19,7 +19,7 @@ void run_telemetry_is_enabled(const webview::InvokeRequest& request, const Launc
 void run_telemetry_set_enabled(const webview::InvokeRequest& request, const LaunchOptions&) {
   // Only the literals true and false.
   run_with_argument<&api::json::decode_value<bool>, &telemetry_set_enabled>(request, "telemetry_set_enabled",
-                                                                            "enabled");
+                                                                            telemetry_set_enabled_key);
 }
 
 }  // namespace tq::pro
