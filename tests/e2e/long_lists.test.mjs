@@ -19,12 +19,12 @@ const rowsOf = (driver, listId, attribute) => driver.executeScript(`
 listId, attribute);
 
 // Scrolls the list's scroll box to `top` (null: its end; undefined: where it is) and lets two frames
-// pass, so the rows follow. Returns the scroll offset.
+// pass, so the rows follow. Returns the scroll offset. (WebDriver sends undefined as null.)
 const scrollTo = (driver, boxCss, top) => driver.executeAsyncScript(`
-  const [css, top, done] = arguments;
+  const [css, top, stay, done] = arguments;
   const box = document.querySelector(css);
-  if (top !== undefined) box.scrollTop = top === null ? box.scrollHeight : top;
-  requestAnimationFrame(() => requestAnimationFrame(() => done(box.scrollTop)));`, boxCss, top);
+  if (!stay) box.scrollTop = top === null ? box.scrollHeight : top;
+  requestAnimationFrame(() => requestAnimationFrame(() => done(box.scrollTop)));`, boxCss, top ?? null, top === undefined);
 
 // Whether the row is written and lies inside its scroll box.
 const inView = (driver, boxCss, rowCss) => driver.executeScript(`
@@ -32,6 +32,14 @@ const inView = (driver, boxCss, rowCss) => driver.executeScript(`
   if (row === null) return false;
   const [r, box] = [row.getBoundingClientRect(), document.querySelector(arguments[0]).getBoundingClientRect()];
   return r.height > 0 && r.top >= box.top - 1 && r.bottom <= box.bottom + 1;`, boxCss, rowCss);
+
+// Whether the row is written and shows at least in part inside its scroll box (a focused text field is
+// scrolled only as far as its caret).
+const onScreen = (driver, boxCss, rowCss) => driver.executeScript(`
+  const row = document.querySelector(arguments[1]);
+  if (row === null) return false;
+  const [r, box] = [row.getBoundingClientRect(), document.querySelector(arguments[0]).getBoundingClientRect()];
+  return r.height > 0 && r.bottom > box.top && r.top < box.bottom;`, boxCss, rowCss);
 
 const text = (driver, id) => driver.executeScript('return document.getElementById(arguments[0]).textContent;', id);
 const fieldValue = (driver, index) => driver.executeScript(
@@ -41,6 +49,22 @@ async function typeFilter(driver, id, value) {
   await driver.executeScript(`const field = document.getElementById(arguments[0]); field.value = arguments[1];
     field.dispatchEvent(new Event('input'));`, id, value);
 }
+
+// Where the focus is: the id of the list holding its row, the row's position attribute and the
+// field or action of the focused control; a focus outside every row gives the element's id alone.
+const focusOf = (driver) => driver.executeScript(`
+  const node = document.activeElement;
+  const row = node?.closest('[data-entry-index], [data-term-index], [data-process-index], [data-word-index]');
+  if (!row) return [node?.id ?? null, null, null];
+  const attribute = [...row.attributes].find((a) => /^data-(entry|term|process|word)-index$/.test(a.name));
+  return [row.parentElement.id, Number(attribute.value), node.dataset.field ?? node.dataset.action];`);
+
+const tab = (driver, back = false) => (back
+  ? driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform()
+  : driver.actions().sendKeys(Key.TAB).perform());
+
+const focusRow = (driver, list, attribute, position, control) => driver.executeScript(
+  `document.querySelector('#${list} [${attribute}="${position}"] ${control}').focus();`);
 
 // Pitch of the written rows: every row the same height, each the same distance after the one before.
 function pitchOf(rows) {
@@ -163,6 +187,78 @@ describe('long lists', () => {
     assert.equal(await text(driver, 'dictionary-meta'), `${ENTRIES}/${ENTRIES} entries shown • ${ITEMS} excluded terms`);
   });
 
+  // The lists as the keyboard walks them: each stop is [row position, field or action], in page order.
+  const walks = [
+    { tab: 'dictionary', list: 'dictionary-list', attribute: 'data-entry-index', box: '#dictionary-list', tabs: 150,
+      first: 0, step: 1, controls: ['from', 'to', 'remove-entry'], total: () => ENTRIES },
+    { tab: 'dictionary', list: 'excluded-list', attribute: 'data-term-index', box: '.table-wrap:has(#excluded-list)',
+      tabs: 60, first: ITEMS - 1, step: -1, controls: ['remove-excluded'], total: () => ITEMS },
+  ];
+  const controlCss = (control) => (['from', 'to'].includes(control) ? `[data-field="${control}"]` : `[data-action="${control}"]`);
+  for (const w of walks) {
+    test(`${w.list}: Tab and Shift+Tab walk the rows in order and leave the list only past its ends`, async () => {
+      const { driver } = app;
+      await driver.findElement(By.css(`[data-tab-target="${w.tab}"]`)).click();
+      await scrollTo(driver, w.box, 0);
+      const stop = (k) => [w.first + w.step * Math.floor(k / w.controls.length), w.controls[k % w.controls.length]];
+      const expected = (k) => [w.list, ...stop(k)];
+      await focusRow(driver, w.list, w.attribute, w.first, controlCss(w.controls[0]));
+      for (let k = 1; k <= w.tabs; k += 1) {
+        await tab(driver);
+        assert.deepEqual(await focusOf(driver), expected(k), `Tab ${k}`);
+      }
+      for (let k = w.tabs - 1; k >= 0; k -= 1) {
+        await tab(driver, true);
+        assert.deepEqual(await focusOf(driver), expected(k), `Shift+Tab back to stop ${k}`);
+      }
+
+      // Scrolled far from the focused row, Tab goes on from that row, not from the rows in view.
+      const near = 10;
+      await focusRow(driver, w.list, w.attribute, stop(near * w.controls.length)[0], controlCss(w.controls.at(-1)));
+      await scrollTo(driver, w.box, null);
+      await tab(driver);
+      assert.deepEqual(await focusOf(driver), expected((near + 1) * w.controls.length));
+      await scrollTo(driver, w.box, undefined);
+      assert.ok(await onScreen(driver, w.box, `#${w.list} [${w.attribute}="${stop((near + 1) * w.controls.length)[0]}"]`),
+        'the newly focused row is scrolled into view');
+      const far = w.total() - 5;
+      await scrollTo(driver, w.box, null);
+      await focusRow(driver, w.list, w.attribute, stop(far * w.controls.length)[0], controlCss(w.controls[0]));
+      await scrollTo(driver, w.box, 0);
+      await tab(driver, true);
+      assert.deepEqual(await focusOf(driver), expected(far * w.controls.length - 1));
+
+      // Past the last row the focus leaves the list; past the first, Shift+Tab leaves it too.
+      const last = w.total() - 1;
+      await scrollTo(driver, w.box, null);
+      await focusRow(driver, w.list, w.attribute, stop(last * w.controls.length)[0], controlCss(w.controls.at(-1)));
+      await tab(driver);
+      assert.notEqual((await focusOf(driver))[0], w.list, 'Tab from the last row leaves the list');
+      await scrollTo(driver, w.box, 0);
+      await focusRow(driver, w.list, w.attribute, w.first, controlCss(w.controls[0]));
+      await tab(driver, true);
+      assert.notEqual((await focusOf(driver))[0], w.list, 'Shift+Tab from the first row leaves the list');
+    });
+  }
+
+  test('a filter typed while a long list is scrolled down shows its first match', async () => {
+    const { driver } = app;
+    const cases = [
+      { list: 'dictionary-list', box: '#dictionary-list', search: 'dictionary-search', filter: 'word1',
+        first: '#dictionary-list > [data-entry-index]' },
+      { list: 'excluded-list', box: '.table-wrap:has(#excluded-list)', search: 'excluded-search', filter: 'term9',
+        first: '#excluded-list > [data-term-index]' },
+    ];
+    await driver.findElement(By.css('[data-tab-target="dictionary"]')).click();
+    for (const c of cases) {
+      await scrollTo(driver, c.box, null);
+      await typeFilter(driver, c.search, c.filter);
+      await scrollTo(driver, c.box, undefined);
+      assert.ok(await inView(driver, c.box, c.first), `${c.list}: the first match is in view`);
+      await typeFilter(driver, c.search, '');
+    }
+  });
+
   // The three table lists: 1,000 items each, one of them 100 KB long; the terms and the wordforms are
   // shown newest first.
   const tables = [
@@ -214,4 +310,64 @@ describe('long lists', () => {
       assert.ok(shown.length > 0 && !shown.includes(removedText), `${removedText} is still shown`);
     });
   }
+});
+
+// Started on the Settings tab: the entry list is rendered while hidden, before a row could be measured.
+describe('long lists rendered while hidden', () => {
+  let app;
+  const pageTop = (driver) => driver.executeAsyncScript(`const done = arguments[0];
+    requestAnimationFrame(() => requestAnimationFrame(() => done(document.scrollingElement.scrollTop)));`);
+  before(async () => {
+    app = await startConsole({ args: ['--tab=settings'] });
+    mkdirSync(app.quorvelDir, { recursive: true });
+    const entries = range(0, ENTRIES).map((i) => ({ from: `word${i}`, to: `slovo${i}` }));
+    writeFileSync(path.join(app.quorvelDir, 'dictionary_custom.json'), JSON.stringify({ entries, excluded: [] }));
+    writeFileSync(path.join(app.quorvelDir, 'config.json'), JSON.stringify({
+      mode: 'Auto', hotkey: 'Pause', confidence_threshold: 0.5, hebrew_layout: 'Si1452Classic', buffer_size: 64,
+      exclusion_list: range(0, ITEMS).map((i) => `proc${i}.exe`), spellcheck_accepted_words: range(0, ITEMS).map((i) => `form${i}`),
+    }));
+    await app.driver.executeScript(`document.getElementById('reload-btn').click();`);
+    await app.driver.wait(async () => (await text(app.driver, 'dictionary-meta')).startsWith(`${ENTRIES}/`) &&
+      (await text(app.driver, 'accepted-word-meta')).startsWith(`${ITEMS}/`), 20000);
+  });
+  after(async () => { await app?.stop(); });
+
+  test('a windowed table rewritten with the page scrolled to its end leaves the page where it was', async () => {
+    const { driver } = app;
+    await driver.executeScript(`for (const id of ['excluded-process-details', 'accepted-word-details']) document.getElementById(id).open = true;
+      document.scrollingElement.scrollTop = document.scrollingElement.scrollHeight;`);
+    const end = await pageTop(driver);
+    assert.ok(end > 0, 'the page scrolls');
+    const bootstrapped = () => driver.executeScript(
+      `return document.querySelectorAll('#log .log-entry').length;`);
+    const andBootstrap = async (script) => {
+      const before = await bootstrapped();
+      await driver.executeScript(script);
+      await driver.wait(async () => (await bootstrapped()) >= before + 2 &&
+        (await text(driver, 'log')).includes('Bootstrap loaded from tq-ui-api.'), 10000);
+    };
+    const actions = [
+      ['remove', () => driver.executeScript(`document.querySelector('#accepted-word-list [data-word-index] button').click();`)],
+      ['Save Settings', () => andBootstrap(`document.getElementById('save-config-btn').click();`)],
+      ['Save Dictionary', () => andBootstrap(`document.getElementById('save-dictionary-btn').click();`)],
+    ];
+    for (const [name, action] of actions) {
+      await action();
+      assert.equal(await pageTop(driver), end, `${name}: the page offset`);
+    }
+  });
+
+  test('the entry list scrolled to its end in the first frame after its tab opens shows the last entry', async () => {
+    const { driver } = app;
+    await driver.executeScript('document.scrollingElement.scrollTop = 0;');
+    await driver.executeAsyncScript(`const done = arguments[0];
+      const list = document.getElementById('dictionary-list');
+      document.querySelector('[data-tab-target="dictionary"]').click();
+      requestAnimationFrame(() => {
+        list.scrollTop = list.scrollHeight;
+        requestAnimationFrame(() => requestAnimationFrame(done));
+      });`);
+    assert.ok(await inView(driver, '#dictionary-list', `.dictionary-row[data-entry-index="${ENTRIES - 1}"]`),
+      `rows shown: ${(await rowsOf(driver, 'dictionary-list', 'data-entry-index')).map(([i]) => i).slice(-3)}`);
+  });
 });

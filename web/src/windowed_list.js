@@ -2,9 +2,10 @@
 // rows in and near its viewport, between spacers that stand for the rows not written, so the scroll
 // area has the height of all kept rows. Rows are written from the list kept at the last render as
 // the user scrolls; nothing is filtered again. A row holding the keyboard focus stays written
-// wherever it is scrolled to, and every other row is written afresh from its item, so edits made
-// to the items show again when a row comes back. Rows must all have one height.
-import { WHOLE_LIST_ROWS, rows_in_view, contains, window_layout } from "./list_window.js";
+// wherever it is scrolled to, with the rows on either side of it, so Tab and Shift+Tab walk the rows
+// in order as in a list written whole; every other row is written afresh from its item, so edits
+// made to the items show again when a row comes back. Rows must all have one height.
+import { WHOLE_LIST_ROWS, rows_in_view, contains, window_layout, written_positions } from "./list_window.js";
 
 // Until a row can be measured (the list is hidden), rows are taken to be this far apart.
 const GUESSED_PITCH = 48;
@@ -64,24 +65,16 @@ export function windowed_list(container, scroll_box = container) {
     }
   }
 
-  // Writes the rows `range` and the focused one, between spacers. Rows already written stay in place
-  // (a focused field that left the page would lose the focus); only the others are added or removed.
+  // Writes the rows `range` and the focused one with its neighbours, between spacers. Rows already
+  // written stay in place (a focused field that left the page would lose the focus); every other
+  // child goes, the previous render's rows included, in the same step as the new ones come in, so
+  // the list never stands empty in a layout and the page around it keeps its offset.
   function write(range) {
-    const positions = [];
-    for (let p = range.first; p < range.last; p += 1) positions.push(p);
-    const focused = focused_position();
-    if (focused >= 0 && (focused < range.first || focused >= range.last)) {
-      positions.push(focused);
-      positions.sort((a, b) => a - b);
-    }
+    const positions = written_positions(range, focused_position(), kept.length);
     const wanted = new Set(positions);
-    for (const [position, row] of rows) {
-      if (!wanted.has(position)) {
-        row.remove();
-        rows.delete(position);
-      }
-    }
-    for (const spacer of container.querySelectorAll(":scope > .list-spacer")) spacer.remove();
+    for (const [position, row] of rows) if (!wanted.has(position)) rows.delete(position);
+    const staying = new Set(rows.values());
+    for (const child of [...container.childNodes]) if (!staying.has(child)) child.remove();
     create_rows(positions.filter((p) => !rows.has(p)));
     let cursor = container.firstChild;
     for (const part of window_layout(positions, kept.length)) {
@@ -92,74 +85,80 @@ export function windowed_list(container, scroll_box = container) {
     written = range;
   }
 
-  // Row pitch and spacing from two written neighbours: whether they changed, or null while the list
-  // is not laid out (hidden).
+  // Row pitch, the space between rows and what a spacer adds to the height it is given, read from
+  // two written neighbours; null while the list is not laid out (hidden).
   function measure() {
     const first = rows.get(written.first);
     const second = rows.get(written.first + 1);
     if (first === undefined || second === undefined) return null;
     const [a, b] = [first.getBoundingClientRect(), second.getBoundingClientRect()];
     if (!(a.height > 0) || !(b.top - a.top > 0)) return null;
+    const found = { pitch: b.top - a.top, gap: b.top - a.top - a.height, spacer_extra };
     const spacer = container.querySelector(":scope > .list-spacer");
-    let changed = b.top - a.top !== pitch || b.top - a.top - a.height !== gap;
-    pitch = b.top - a.top;
-    gap = pitch - a.height;
     if (spacer !== null) {
       const given = parseFloat((table_body ? spacer.firstChild : spacer).style.height);
-      const extra = spacer.getBoundingClientRect().height - given;
-      if (given > 0 && extra !== spacer_extra) {
-        spacer_extra = extra;
-        changed = true;
-      }
+      if (given > 0) found.spacer_extra = spacer.getBoundingClientRect().height - given;
     }
-    return changed;
+    return found;
   }
 
-  // Brings the written rows in line with the viewport. `again` rewrites them even when they still
-  // cover it (a new list, or a new size).
-  function update(again, scroll_top = scroll_box.scrollTop) {
-    if (!windowed) return;
-    if (!again && contains(written, wanted_rows(0, scroll_top))) return;
+  // Writes the rows for the viewport at `scroll_top` and leaves the scroll box there. The first time
+  // the rows can be measured after the list was shown or resized, a pitch other than the one assumed
+  // resizes the spacers; the view then keeps its first row, or stays at the end when it was there.
+  function rewrite(scroll_top) {
     write(wanted_rows(undefined, scroll_top));
-    if (measured) return;
-    const changed = measure();
-    measured = changed !== null;
-    if (changed) write(wanted_rows(undefined, scroll_top));
+    let top = scroll_top;
+    const found = measured ? null : measure();
+    measured = measured || found !== null;
+    if (found !== null && (found.pitch !== pitch || found.gap !== gap || found.spacer_extra !== spacer_extra)) {
+      const at_end = scroll_top >= scroll_box.scrollHeight - scroll_box.clientHeight - 1;
+      const offset = list_offset();
+      const rows_above = Math.max(0, scroll_top - offset) / pitch;
+      ({ pitch, gap, spacer_extra } = found);
+      top = Math.min(scroll_top, offset) + rows_above * pitch;
+      write(wanted_rows(undefined, at_end ? Infinity : top));
+      if (at_end) top = scroll_box.scrollHeight - scroll_box.clientHeight;
+    }
+    if (scroll_box.scrollTop !== top) scroll_box.scrollTop = top;
   }
 
-  scroll_box.addEventListener("scroll", () => update(false), { passive: true });
+  // Scrolled: rows are written only once those written no longer cover the viewport.
+  scroll_box.addEventListener("scroll", () => {
+    if (windowed && !contains(written, wanted_rows(0))) rewrite(scroll_box.scrollTop);
+  }, { passive: true });
   // Shown, hidden or resized: rows are measured again once they can be.
   new ResizeObserver(() => {
     measured = false;
-    update(true);
+    if (windowed) rewrite(scroll_box.scrollTop);
   }).observe(scroll_box);
+  // The focus moved to another row: its neighbours are written before the next Tab needs them.
+  container.addEventListener("focusin", () => {
+    const focused = windowed ? focused_position() : -1;
+    if (focused >= 0 && written_positions(written, focused, kept.length).some((p) => !rows.has(p))) write(written);
+  });
 
   return {
     // Writes the list anew from `items` (the kept items, in order). `html(items)` gives the markup of
-    // a run of them, one element each, and that of the empty list for none.
-    render(items, html) {
+    // a run of them, one element each, and that of the empty list for none. The list keeps its scroll
+    // offset, or with `from_start` (a new filter) shows its first rows.
+    render(items, html, { from_start = false } = {}) {
       kept = items;
       rows_html = html;
       rows.clear();
       windowed = items.length > WHOLE_LIST_ROWS;
       if (!windowed) {
         container.innerHTML = html(items);
+        if (from_start) scroll_box.scrollTop = 0;
         return;
       }
-      // Read before the old rows go: while the list is empty the browser may pull the offset back.
-      const scroll_top = scroll_box.scrollTop;
-      container.replaceChildren();
-      written = { first: 0, last: 0 };
-      update(true, scroll_top);
-      if (scroll_box.scrollTop !== scroll_top) scroll_box.scrollTop = scroll_top;
+      rewrite(from_start ? 0 : scroll_box.scrollTop);
     },
 
     // The row of kept position `position`, scrolled into the list's view first when it is not written.
     reveal(position) {
       if (!windowed) return container.children[position] ?? null;
       if (!rows.has(position) || position < written.first || position >= written.last) {
-        scroll_box.scrollTop = list_offset() + position * pitch;
-        update(true);
+        rewrite(list_offset() + position * pitch);
       }
       return rows.get(position) ?? null;
     },

@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { rows_in_view, contains, window_layout } from "../src/list_window.js";
+import { rows_in_view, contains, window_layout, written_positions } from "../src/list_window.js";
 
 test("the rows in view, widened by the overscan and kept inside the list", () => {
   const cases = [
@@ -34,4 +34,21 @@ test("the list's children: the written rows in order, a spacer for every run of 
     [[2, 50, 51], 100, [{ spacer: 2 }, { row: 2 }, { spacer: 47 }, { row: 50 }, { row: 51 }, { spacer: 48 }]],
   ];
   for (const [positions, count, expected] of cases) assert.deepEqual(window_layout(positions, count), expected);
+});
+
+test("the rows written: the range, and the focused row with its neighbours wherever it is", () => {
+  const range = { first: 40, last: 45 };
+  const cases = [
+    // focused, count → positions
+    [-1, 100, [40, 41, 42, 43, 44]],
+    [42, 100, [40, 41, 42, 43, 44]],
+    [44, 100, [40, 41, 42, 43, 44, 45]],       // the row after the last in view
+    [40, 100, [39, 40, 41, 42, 43, 44]],
+    [10, 100, [9, 10, 11, 40, 41, 42, 43, 44]], // scrolled far away from the focus
+    [0, 100, [0, 1, 40, 41, 42, 43, 44]],       // no row before the first
+    [99, 100, [40, 41, 42, 43, 44, 98, 99]],    // nor after the last
+  ];
+  for (const [focused, count, expected] of cases) {
+    assert.deepEqual(written_positions(range, focused, count), expected, `focused ${focused}`);
+  }
 });

@@ -64,18 +64,19 @@ const entry_rows = () => (entry_list ??= windowed_list(by_id("dictionary-list"))
 const term_rows = () => (term_list ??= windowed_list(by_id("excluded-list"), by_id("excluded-list").closest(".table-wrap")));
 let kept_entries = [];
 
-export function render_excluded_terms() {
+export function render_excluded_terms(options) {
   const terms = draft_excluded_terms();
   const kept = matching_terms(terms, ui_state.excludedSearch);
-  term_rows().render(kept, (slice) => term_rows_html(slice, terms.length, tr));
+  term_rows().render(kept, (slice) => term_rows_html(slice, terms.length, tr), options);
   by_id("excluded-meta").textContent = tr("excludedShownTpl", kept.length, terms.length);
 }
 
-export function render_dictionary_entries() {
+// `options` as for windowed_list's render, for the entry list; the terms table keeps its offset.
+export function render_dictionary_entries(options) {
   const entries = draft_entries();
   kept_entries = matching_entries(entries, ui_state.dictionarySearch);
   remember_matches(entries, kept_entries);
-  entry_rows().render(kept_entries, (slice) => entry_rows_html(slice, entries.length, tr));
+  entry_rows().render(kept_entries, (slice) => entry_rows_html(slice, entries.length, tr), options);
   render_excluded_terms();
   update_dictionary_meta();
 }

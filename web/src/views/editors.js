@@ -23,33 +23,34 @@ function draft_config_list(key) {
 export const draft_exclusion_list = () => draft_config_list("exclusion_list");
 export const draft_accepted_words = () => draft_config_list("spellcheck_accepted_words");
 
-// Long lists write only the rows near their viewport; see windowed_list.
+// Long lists write only the rows near their viewport; see windowed_list. The picker, at most 120 rows,
+// is always written whole.
 const table_lists = new Map();
 function table_rows(id) {
   if (!table_lists.has(id)) table_lists.set(id, windowed_list(by_id(id), by_id(id).closest(".table-wrap")));
   return table_lists.get(id);
 }
 
-export function render_excluded_processes() {
+export function render_excluded_processes(options) {
   const list = draft_exclusion_list();
   const kept = filter_indexed(list, ui_state.excludedProcessSearch, normalize_process_name);
-  table_rows("excluded-process-list").render(kept, (slice) => excluded_process_rows_html(slice, list.length, tr));
+  table_rows("excluded-process-list").render(kept, (slice) => excluded_process_rows_html(slice, list.length, tr), options);
   by_id("excluded-process-summary").textContent = `${list.length} selected`;
   by_id("excluded-process-meta").textContent = `${kept.length}/${list.length} processes shown`;
 }
 
-export function render_running_processes() {
+export function render_running_processes(options) {
   const processes = Array.isArray(ui_state.runningProcesses) ? ui_state.runningProcesses : [];
   const rows = running_process_rows(processes, ui_state.runningProcessSearch, draft_exclusion_list());
-  by_id("running-process-list").innerHTML = running_process_rows_html(rows, processes.length);
+  table_rows("running-process-list").render(rows, (slice) => running_process_rows_html(slice, processes.length), options);
   by_id("running-process-summary").textContent = `${processes.length} loaded`;
   by_id("running-process-meta").textContent = `${rows.length}/${processes.length} running processes shown`;
 }
 
-export function render_accepted_words() {
+export function render_accepted_words(options) {
   const list = draft_accepted_words();
   const kept = filter_indexed(list, ui_state.acceptedWordSearch, normalize_accepted_word).reverse();
-  table_rows("accepted-word-list").render(kept, (slice) => accepted_word_rows_html(slice, list.length, tr));
+  table_rows("accepted-word-list").render(kept, (slice) => accepted_word_rows_html(slice, list.length, tr), options);
   by_id("accepted-word-summary").textContent = `${list.length} words`;
   by_id("accepted-word-meta").textContent = `${kept.length}/${list.length} wordforms shown`;
 }

@@ -40,10 +40,11 @@ export function on_enter(id, action) {
   });
 }
 
-// Filter texts are kept trimmed and lower-cased.
+// Filter texts are kept trimmed and lower-cased. A changed filter shows its list from the first match,
+// however far down the list was scrolled.
 export function on_filter(id, state_key, render) {
   by_id(id).addEventListener("input", (event) => {
     ui_state[state_key] = trim_lower(event.target.value);
-    render();
+    render({ from_start: true });
   });
 }
