@@ -337,7 +337,8 @@ describe('a status file and hostile texts', () => {
     await waitForSnapshot(driver, (x) => x.status[5]?.[1] === updated, 'the new time stamp', 2600);
     assert.deepEqual(await changes(), [`runtime-status-duplicate/${updatedRow}`, `runtime-status/${updatedRow}`]);
 
-    // A 100 KB backend changes its four texts, each shown as one clipped line and kept whole.
+    // A 100 KB backend changes its four texts and nothing beside them: in the status line and the
+    // card only the value, not its label.
     await watch();
     const long = 'b'.repeat(100 * 1024);
     writeStatus({ updated_at_unix_ms: 1700000005123, backend: long });
@@ -345,12 +346,7 @@ describe('a status file and hostile texts', () => {
     assert.equal(s.line, `Backend: ${long} | PID: 42`);
     assert.deepEqual(s.cards[1], ['Runtime', 'Live', `Backend: ${long}`]);
     assert.deepEqual(await changes(),
-      [`runtime-status-duplicate/${backendRow}`, `runtime-status/${backendRow}`, 'status-text', 'summary-grid/1/2']);
-    const oneLine = await driver.executeScript(`return ['status-text', 'runtime-status'].map((id) => {
-      const element = id === 'status-text' ? document.getElementById(id) : document.getElementById(id).children[${backendRow}];
-      return element.getBoundingClientRect().height <= parseFloat(getComputedStyle(element).lineHeight) + 1;
-    });`);
-    assert.deepEqual(oneLine, [true, true]);
+      [`runtime-status-duplicate/${backendRow}`, `runtime-status/${backendRow}`, 'status-text/1', 'summary-grid/1/2/1']);
   });
 });
 

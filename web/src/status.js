@@ -2,12 +2,13 @@
 import { ui_state } from "./state.js";
 import { tr } from "./i18n.js";
 import { bootstrap_status_texts } from "./templates/status_texts.js";
-import { set_text, set_clipped_text } from "./text_patch.js";
+import { set_text, set_parts } from "./text_patch.js";
 
-// Polls set the same texts again and again: only a text that differs is written.
+// Polls set the same texts again and again: only a text that differs is written. `line` is a
+// sentence or the running line's parts.
 export function set_status(pill, line) {
   set_text(document.getElementById("status-pill"), String(pill));
-  set_clipped_text(document.getElementById("status-text"), String(line));
+  set_parts(document.getElementById("status-text"), Array.isArray(line) ? line : String(line));
 }
 
 export function show_bootstrap_status() {

@@ -1,23 +1,32 @@
 // Texts written into the page only where they differ, so a render that changes nothing touches no
 // node, and a render that changes one value changes only that text.
 
-// Beyond this length a text that would wrap shows only its first line (class "long-text"), so
-// nothing it sits beside costs more for it, however long it is.
-export const LONG_TEXT_LENGTH = 2000;
-
 export function set_text(element, text) {
   if (element.textContent !== text) element.textContent = text;
 }
 
-export function set_clipped_text(element, text) {
-  set_text(element, text);
-  const long = text.length > LONG_TEXT_LENGTH;
-  if (element.classList.contains("long-text") !== long) element.classList.toggle("long-text", long);
+// A text is either plain (one string, a table text) or a list of parts in which every odd part is a
+// value from a file, the runtime or the system. Each value goes into a <bdi> of its own: a value
+// holding a direction override can reorder only itself, never the label or the fields after it. The
+// element's textContent is the parts joined, whatever the shape.
+export function set_parts(element, parts) {
+  if (typeof parts === "string") {
+    if (element.firstElementChild !== null) element.replaceChildren();
+    set_text(element, parts);
+    return;
+  }
+  const children = element.children;
+  const shaped = element.childNodes.length === parts.length &&
+    parts.every((_, i) => children[i]?.tagName === (i % 2 === 1 ? "BDI" : "SPAN"));
+  if (!shaped) {
+    element.replaceChildren(...parts.map((_, i) => document.createElement(i % 2 === 1 ? "bdi" : "span")));
+  }
+  parts.forEach((part, i) => set_text(children[i], part));
 }
 
 // Rewrites the texts of `container`'s element children, each child's own children in order, from
-// `rows` (one list of texts per child). Only a container of exactly that shape is patched; returns
-// false otherwise, and the caller writes it anew.
+// `rows` (one list of texts per child; a text may be a list of parts, see set_parts). Only a
+// container of exactly that shape is patched; returns false otherwise, and the caller writes it anew.
 export function patch_texts(container, rows) {
   const children = container.children;
   if (children.length !== rows.length) return false;
@@ -25,7 +34,7 @@ export function patch_texts(container, rows) {
     if (children[i].children.length !== rows[i].length) return false;
   }
   rows.forEach((texts, i) => {
-    texts.forEach((text, j) => set_clipped_text(children[i].children[j], text));
+    texts.forEach((text, j) => set_parts(children[i].children[j], text));
   });
   return true;
 }

@@ -24,15 +24,17 @@ test("the four summary cards show the drafts and the last status", () => {
   const dictionary = { entries: [{ from: "a", to: "b" }], excluded: ["x", "y"] };
   const card = (label, value, note) =>
     `<div class="summary-card"><span>${label}</span><strong>${value}</strong><small>${note}</small></div>`;
+  // The hotkey and the backend come from files: each is isolated from its label.
+  const valued = (label, value) => `<span>${label}: </span><bdi>${value}</bdi>`;
   const cases = [
-    [null, card("Runtime", "Offline", "Backend: Unknown")],
-    [{ is_running: false, is_paused: false, backend: "unknown" }, card("Runtime", "Offline", "Backend: unknown")],
-    [{ is_running: true, is_paused: false, backend: "hook" }, card("Runtime", "Live", "Backend: hook")],
-    [{ is_running: true, is_paused: true, backend: "hook" }, card("Runtime", "Paused", "Backend: hook")],
+    [null, card("Runtime", "Offline", valued("Backend", "Unknown"))],
+    [{ is_running: false, is_paused: false, backend: "unknown" }, card("Runtime", "Offline", valued("Backend", "unknown"))],
+    [{ is_running: true, is_paused: false, backend: "hook" }, card("Runtime", "Live", valued("Backend", "hook"))],
+    [{ is_running: true, is_paused: true, backend: "hook" }, card("Runtime", "Paused", valued("Backend", "hook"))],
   ];
   for (const [status, runtime_card] of cases) {
     assert.equal(summary_cards_html(config, dictionary, status, t),
-      card("Mode", "Both", "Hotkey: Pause") + runtime_card +
+      card("Mode", "Both", valued("Hotkey", "Pause")) + runtime_card +
       card("Dictionary", "1 entries", "2 exclusions") + card("Buffer", "64", "Threshold: 0.13"),
       JSON.stringify(status));
   }
@@ -42,8 +44,8 @@ test("summary cards escape hostile texts", () => {
   const html = summary_cards_html({ mode: "Auto", hotkey: hostile, buffer_size: 8, confidence_threshold: 0.1 },
     { entries: [], excluded: [] }, { is_running: true, is_paused: false, backend: hostile }, t);
   assert.ok(!html.includes("<img"), html);
-  assert.ok(html.includes(`Hotkey: ${hostile_escaped}`), html);
-  assert.ok(html.includes(`Backend: ${hostile_escaped}`), html);
+  assert.ok(html.includes(`Hotkey: </span><bdi>${hostile_escaped}</bdi>`), html);
+  assert.ok(html.includes(`Backend: </span><bdi>${hostile_escaped}</bdi>`), html);
 });
 
 test("asset rows: ok or warn per asset, the dictionary layer always ready", () => {
@@ -91,18 +93,18 @@ test("path rows list the report as given", () => {
   ]);
 });
 
-test("pill and line after a poll", () => {
+test("pill and line after a poll; a running line keeps the backend apart from its label and the PID", () => {
   const cases = [
     [{ is_running: false, is_paused: true, backend: "x", process_id: 1 },
       "Offline", "Minimal app is not currently reporting itself as running."],
-    [{ is_running: true, is_paused: false, backend: "x", process_id: 42 }, "Running", "Backend: x | PID: 42"],
-    [{ is_running: true, is_paused: true, backend: "x", process_id: null }, "Paused", "Backend: x | PID: n/a"],
-    [{ is_running: true, is_paused: false, backend: "", process_id: 0 }, "Running", "Backend:  | PID: 0"],
+    [{ is_running: true, is_paused: false, backend: "x", process_id: 42 }, "Running", ["Backend: ", "x", " | PID: 42"]],
+    [{ is_running: true, is_paused: true, backend: "x", process_id: null }, "Paused", ["Backend: ", "x", " | PID: n/a"]],
+    [{ is_running: true, is_paused: false, backend: "", process_id: 0 }, "Running", ["Backend: ", "", " | PID: 0"]],
   ];
   for (const [status, pill, line] of cases) assert.deepEqual(poll_status_texts(status, t), { pill, line });
   const german = (key) => lookup_text(text_tables, "de", key);
   assert.deepEqual(poll_status_texts({ is_running: true, is_paused: false, backend: "x", process_id: null }, german),
-    { pill: "Läuft", line: "Backend: x | PID: n/v" });
+    { pill: "Läuft", line: ["Backend: ", "x", " | PID: n/v"] });
 });
 
 test("pill and line after a bootstrap", () => {

@@ -24,24 +24,32 @@ function count_of(list) {
   return Array.isArray(list) ? list.length : 0;
 }
 
-function summary_card([label, value, note]) {
-  return `<div class="summary-card"><span>${escape_html(label)}</span>` +
-    `<strong>${escape_html(value)}</strong><small>${escape_html(note)}</small></div>`;
+// A text given as parts (see set_parts): every odd part is an outside value, isolated in a <bdi>.
+export function parts_html(parts) {
+  if (typeof parts === "string") return escape_html(parts);
+  return parts.map((part, i) => (i % 2 === 1 ? `<bdi>${escape_html(part)}</bdi>` : `<span>${escape_html(part)}</span>`))
+    .join("");
 }
 
-// Label, value and note of each of the four cards, as plain texts.
+function summary_card([label, value, note]) {
+  return `<div class="summary-card"><span>${escape_html(label)}</span>` +
+    `<strong>${escape_html(value)}</strong><small>${parts_html(note)}</small></div>`;
+}
+
+// Label, value and note of each of the four cards. The hotkey and the backend come from the files
+// and are kept apart from their labels as parts.
 export function summary_card_texts(config, dictionary, status, t) {
   const running = status !== null && status.is_running;
   const runtime_value = running ? (status.is_paused ? t("paused") : t("live")) : t("offline");
   const backend = status === null ? t("unknown") : status.backend;
   return [
-    [t("labelModeCard"), config.mode, `${t("hotkey")}: ${config.hotkey}`],
-    [t("labelRuntimeCard"), runtime_value, `${t("backend")}: ${backend}`],
+    [t("labelModeCard"), config.mode, [`${t("hotkey")}: `, config.hotkey]],
+    [t("labelRuntimeCard"), runtime_value, [`${t("backend")}: `, backend]],
     [t("labelDictionaryCard"), `${count_of(dictionary.entries)} ${t("entries")}`,
       `${count_of(dictionary.excluded)} ${t("exclusions")}`],
     [t("labelBufferCard"), String(config.buffer_size),
       `${t("threshold")}: ${format_threshold(config.confidence_threshold)}`],
-  ].map((texts) => texts.map(String));
+  ].map((texts) => texts.map((text) => (Array.isArray(text) ? text.map(String) : String(text))));
 }
 
 export function summary_cards_html(config, dictionary, status, t) {

@@ -1,13 +1,14 @@
 // Pill and status-line texts. Pure: the text lookup is passed in.
 
-// " | PID: " is the same in every language.
+// " | PID: " is the same in every language. The running line is given as parts (see set_parts), the
+// backend between its label and the process id.
 export function poll_status_texts(status, t) {
   if (!status.is_running) {
     return { pill: t("offline"), line: t("statusOfflineLine") };
   }
   return {
     pill: status.is_paused ? t("paused") : t("running"),
-    line: `${t("backend")}: ${status.backend} | PID: ${status.process_id ?? t("na")}`,
+    line: [`${t("backend")}: `, String(status.backend), ` | PID: ${status.process_id ?? t("na")}`],
   };
 }
 

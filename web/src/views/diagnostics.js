@@ -3,7 +3,7 @@ import { ui_state } from "../state.js";
 import { tr } from "../i18n.js";
 import { runtime_status_pairs, runtime_path_pairs, format_date_time } from "../templates/overview_html.js";
 import { render_asset_health } from "./overview.js";
-import { set_text, set_clipped_text } from "../text_patch.js";
+import { set_text } from "../text_patch.js";
 
 // A list that already holds a term and a description per pair only has the texts that differ
 // rewritten, so a poll that changes nothing touches nothing.
@@ -16,7 +16,7 @@ export function fill_info_list(list, pairs) {
   }
   texts.forEach(([label, value], i) => {
     set_text(list.children[2 * i], label);
-    set_clipped_text(list.children[2 * i + 1], value);
+    set_text(list.children[2 * i + 1], value);
   });
 }
 

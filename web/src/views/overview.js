@@ -12,7 +12,6 @@ export function render_summary() {
   const cards = summary_card_texts(ui_state.configDraft, ui_state.dictionaryDraft, ui_state.runtimeStatus, tr);
   if (patch_texts(grid, cards)) return;
   grid.innerHTML = summary_cards_html(ui_state.configDraft, ui_state.dictionaryDraft, ui_state.runtimeStatus, tr);
-  patch_texts(grid, cards); // marks over-long texts
 }
 
 export function render_asset_health(runtime_info) {
