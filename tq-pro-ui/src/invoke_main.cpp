@@ -19,12 +19,13 @@
 
 namespace {
 
-// nlohmann's text after its "[json.exception.parse_error.N] " tag.
+// nlohmann's text after its "[json.exception.KIND.N] " tag. Besides syntax errors it refuses a
+// number beyond the double range with an out_of_range error; any of its errors is the reason.
 std::string parse_failure_reason(const std::string& text) {
   try {
     const nlohmann::json accepted = nlohmann::json::parse(text);
     (void)accepted;
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
     std::string_view reason = error.what();
     if (const auto tag_end = reason.find("] "); reason.starts_with("[json.exception.") && tag_end != reason.npos) {
       reason.remove_prefix(tag_end + 2);

@@ -97,6 +97,28 @@ TEST_F(TqInvokeTest, RepliesAndFailures) {
   }
 }
 
+// nlohmann refuses a number beyond the double range with an error of another kind than a syntax
+// error; it is a refused text all the same, wherever the number stands.
+TEST_F(TqInvokeTest, NumberBeyondTheDoubleRangeIsARefusedText) {
+  const std::string digits(400, '9');
+  const struct {
+    std::string args;
+    std::string number;
+  } cases[] = {
+      {R"({"x":1e309})", "1e309"},
+      {R"({"enabled":-1e400})", "-1e400"},
+      {R"({"x":)" + digits + "}", digits},
+      {R"({"enabled":true,"a":[{"b":2.5E+999}]})", "2.5E+999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.substr(0, 40));
+    const Outcome r = run({"telemetry_set_enabled", c.args});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tq-invoke: ARGS_JSON is not valid JSON: number overflow parsing '" + c.number + "'\n");
+  }
+}
+
 TEST_F(TqInvokeTest, WritesTheSharedFolderItResolves) {
   const Outcome r = run({"toggle_runtime_pause", R"({"ignored":true})"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
