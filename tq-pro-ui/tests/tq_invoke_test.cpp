@@ -172,6 +172,48 @@ TEST_F(TqInvokeTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
   EXPECT_EQ(read_file(config), "previous");
   EXPECT_EQ(tq_test::folder_names(config.parent_path()), std::vector<std::string>{"config.json"});
 }
+
+// Copies of the console in other PID namespaces (sandboxes, containers) share the folder but not
+// the process table.
+class TqInvokeNamespaceTest : public TqInvokeTest {
+ protected:
+  void SetUp() override {
+    if (run("/usr/bin/unshare", {"--pid", "--fork", "--mount-proc", "/bin/true"}).exit_code != 0) {
+      GTEST_SKIP() << "this machine refuses a new PID namespace (unshare --pid --fork --mount-proc)";
+    }
+  }
+};
+
+TEST_F(TqInvokeNamespaceTest, SavesInTwoNamespacesAtOnceAllSucceed) {
+  std::string dict = R"({"dict":{"entries":[)";
+  for (int i = 0; i < 2000; ++i) dict += std::string(i ? "," : "") + R"({"from":"word)" + std::to_string(i) + R"(","to":"x"})";
+  dict += R"(],"excluded":[]}})";
+  // The same loop of saves here and, at the same time, in a namespace of its own.
+  const std::string loop =
+      R"(i=0; while [ $i -lt 100 ]; do "$0" save_user_dictionary "$1" >/dev/null || echo "save $i failed"; i=$((i+1)); done)";
+  const std::string script = "/usr/bin/unshare --pid --fork --mount-proc /bin/sh -c '" + loop + "' \"$0\" \"$1\" & " +
+                             loop + "; wait";
+  const Outcome r = run("/bin/sh", {"-c", script, built_binary.string(), dict});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(tq_test::folder_names(root_ / "Quorvel"), std::vector<std::string>{"dictionary_custom.json"});
+}
+
+// The first process of a namespace has the id 1 in every one of them; what such writers leave,
+// under any name, must not stand in the way of the next one.
+TEST_F(TqInvokeNamespaceTest, LeftoversNeverStopASaveFromTheFirstProcessOfANamespace) {
+  const fs::path folder = root_ / "Quorvel";
+  for (int n = 0; n < 20; ++n) ASSERT_TRUE(tq_test::put_file(folder / (".config.json.1." + std::to_string(n) + ".tmp"), "x"));
+  const std::string settings =
+      R"({"config":{"mode":"Both","hotkey":"Pause","confidence_threshold":0.1,"exclusion_list":[],)"
+      R"("hebrew_layout":"Si1452Classic","buffer_size":64}})";
+  for (int run_number = 0; run_number < 2; ++run_number) {
+    const Outcome r = run("/usr/bin/unshare", {"--pid", "--fork", "--mount-proc", built_binary.string(), "save_config", settings});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+  }
+  EXPECT_TRUE(read_file(folder / "config.json").starts_with("{\n")) << read_file(folder / "config.json");
+}
 #endif
 
 TEST_F(TqInvokeTest, PathThatIsNotUnicodeFailsTheEncoding) {

@@ -4,12 +4,19 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 #endif
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "shared_folder_fixture.hpp"
@@ -158,28 +165,58 @@ TEST_F(FileRulesTest, WriteThroughALinkLoopFailsAndChangesNothing) {
 
 #endif
 
-TEST_F(FileRulesTest, WriteRemovesLeftoversOfEndedSavesOfTheSameFileOnly) {
-  const auto ended = tq_test::ended_process_id();
-  ASSERT_TRUE(ended);
-  const std::string dead = std::to_string(*ended);
-  const std::string alive = std::to_string(tq_test::current_process_id());
+// A temporary file held as a writer holds its own until the replace: exclusively locked on
+// Linux, open without shared deletion on Windows. Released when the object goes.
+class HeldFile {
+ public:
+  explicit HeldFile(const fs::path& path) {
+#if defined(_WIN32)
+    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE);
+#else
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+#endif
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  ~HeldFile() {
+#if defined(_WIN32)
+    CloseHandle(handle_);
+#else
+    ::close(fd_);
+#endif
+  }
+
+ private:
+#if defined(_WIN32)
+  HANDLE handle_;
+#else
+  int fd_;
+#endif
+};
+
+constexpr const char* some_uuid = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
+
+TEST_F(FileRulesTest, WriteRemovesUnheldTemporaryFilesOfTheSameFileOnly) {
+  const std::string random = some_uuid;
   const struct {
     std::string name;
     bool kept;
   } cases[] = {
-      {".config.json." + dead + ".0.tmp", false},
-      {".config.json." + dead + ".17.tmp", false},
-      {".config.json." + alive + ".0.tmp", true},  // a save in progress, or our own next name
-#if !defined(_WIN32)
-      {".config.json.1.3.tmp", true},              // a process that always runs
+      {".config.json." + random + ".tmp", false},
+      {".config.json.ffffffff-0000-4000-8000-000000000000.tmp", false},
+#if !defined(_WIN32)  // on Windows the same name as the first
+      {".config.json.0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", true},  // not a name a save writes
 #endif
-      {".config.json." + dead + ".tmp", true},
-      {".config.json." + dead + ".x.tmp", true},
-      {".config.json.0" + dead + ".0.tmp", true},
-      {".config.json." + dead + ".0.tmp.bak", true},
-      {"config.json." + dead + ".0.tmp", true},
-      {".other.json." + dead + ".0.tmp", true},
-      {".json." + dead + ".0.tmp", true},
+      {".config.json." + random.substr(1) + ".tmp", true},
+      {".config.json.0f1e2d3c_4b5a_4968_8776_a5b4c3d2e1f0.tmp", true},
+      {".config.json.12.0.tmp", true},
+      {".config.json." + random + ".tmp.bak", true},
+      {"config.json." + random + ".tmp", true},
+      {".other.json." + random + ".tmp", true},
+      {".json." + random + ".tmp", true},
   };
   std::vector<std::string> expected = {"config.json"};
   for (const auto& c : cases) {
@@ -191,6 +228,59 @@ TEST_F(FileRulesTest, WriteRemovesLeftoversOfEndedSavesOfTheSameFileOnly) {
   EXPECT_EQ(listing(), expected);
   EXPECT_EQ(file_text("config.json"), "{}");
 }
+
+TEST_F(FileRulesTest, WriteKeepsATemporaryFileAWriterHoldsUntilItIsReleased) {
+  const std::string held_name = std::string(".config.json.") + some_uuid + ".tmp";
+  put_file(held_name, "a save in progress");
+  {
+    const HeldFile held(shared() / held_name);
+    ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
+    EXPECT_EQ(listing(), (std::vector<std::string>{held_name, "config.json"}));
+  }
+  ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+}
+
+#if !defined(_WIN32)
+// A writer in another PID namespace (a sandboxed or containerised console sharing the folder),
+// here the first process of its namespace, as the `flock` tool holding the file as a writer does.
+TEST_F(FileRulesTest, WriteJudgesAHolderInAnotherPidNamespaceByItsHoldAlone) {
+  if (tq_test::run_program("/usr/bin/unshare", {"--pid", "--fork", "--mount-proc", "true"}, {}, root()).exit_code != 0) {
+    GTEST_SKIP() << "this machine refuses a new PID namespace (unshare --pid --fork --mount-proc)";
+  }
+  const std::string held_name = std::string(".config.json.") + some_uuid + ".tmp";
+  put_file(held_name, "a save in progress");
+  const std::string held_path = (shared() / held_name).string();
+  std::vector<char*> argv;
+  std::vector<std::string> args = {"unshare", "--pid", "--fork", "--mount-proc", "--kill-child",
+                                   "flock", "--exclusive", held_path, "sleep", "600"};
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t holder = -1;
+  ASSERT_EQ(::posix_spawnp(&holder, "unshare", nullptr, nullptr, argv.data(), environ), 0);
+  const auto lock_is_free = [&] {
+    const int fd = ::open(held_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+  };
+  const auto wait_for = [](bool wanted, const std::function<bool()>& test) {
+    for (int i = 0; i < 2000 && test() != wanted; ++i) ::usleep(5000);
+    return test() == wanted;
+  };
+  ASSERT_TRUE(wait_for(false, lock_is_free)) << "the holder never took its lock";
+
+  ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
+  EXPECT_EQ(listing(), (std::vector<std::string>{held_name, "config.json"}));
+
+  // Its namespace ends with it, and with them its hold.
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ASSERT_TRUE(wait_for(true, lock_is_free)) << "the holder's namespace did not end";
+  ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
+  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+}
+#endif
 
 TEST_F(FileRulesTest, WriteIntoAMissingFolderFailsAndCreatesNothing) {
   auto result = write_whole_file(shared() / "config.json", "{}");

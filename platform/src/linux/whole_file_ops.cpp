@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 
 #include "tq/platform/file_descriptor.hpp"
 #include "tq/platform/whole_file.hpp"
@@ -90,14 +90,40 @@ std::expected<void, IoError> check_writable(const fs::path& target) {
   return std::unexpected(IoError::last());
 }
 
-std::expected<WriteFile, IoError> create_new(const fs::path& path, const fs::path& like) {
+// The hold is an exclusive flock on the file: the kernel drops it when the writer's descriptor goes,
+// however the writer ends, and it means the same in every PID namespace.
+std::expected<WriteFile, IoError> create_held(const fs::path& path, const fs::path& like) {
   const int raw = open_file(path, O_WRONLY | O_CREAT | O_EXCL);
   if (raw < 0) return std::unexpected(IoError::last());
   WriteFile file(raw);
+  if (::flock(raw, LOCK_EX | LOCK_NB) != 0) {
+    // A cleaning save took the new file before we held it, and is removing it: another name.
+    if (errno == EWOULDBLOCK) return std::unexpected(IoError::from_code(EEXIST));
+    // A file system without locks: the save goes on, and its cleaners keep what they cannot judge.
+  }
+  // Or took it and removed it already.
+  struct stat opened {}, named {};
+  if (::fstat(raw, &opened) == 0 &&
+      (::lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)) {
+    return std::unexpected(IoError::from_code(EEXIST));
+  }
   // A replaced file keeps its permissions.
   struct stat st {};
   if (::stat(like.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(raw, st.st_mode & 07777);
   return file;
+}
+
+void remove_if_unheld(const fs::path& path) noexcept {
+  const int raw = open_file(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (raw < 0) return;
+  const FileDescriptor owner(raw);
+  struct stat opened {}, named {};
+  if (::fstat(raw, &opened) != 0 || !S_ISREG(opened.st_mode)) return;
+  // Held by a writer, or a file system that cannot tell: kept.
+  if (::flock(raw, LOCK_EX | LOCK_NB) != 0) return;
+  // Still the file we looked at, not one its writer has meanwhile put in the target's place.
+  if (::lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) return;
+  (void)::unlink(path.c_str());
 }
 
 std::expected<WriteFile, IoError> open_truncated(const fs::path& path) {
@@ -123,20 +149,12 @@ std::expected<void, IoError> flush(WriteFile& file) {
   return {};
 }
 
-std::expected<void, IoError> replace(const fs::path& from, const fs::path& to) {
+std::expected<void, IoError> replace_held(WriteFile&, const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(IoError::last());
   return {};
 }
 
 void remove_quietly(const fs::path& path) noexcept { (void)::unlink(path.c_str()); }
-
-std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
-
-bool process_is_alive(std::uint64_t pid) {
-  if (pid == 0 || pid > static_cast<std::uint64_t>(INT32_MAX)) return false;
-  // EPERM: it runs, under another user.
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-}
 
 bool name_taken(const IoError& error) { return error.code() == EEXIST; }
 

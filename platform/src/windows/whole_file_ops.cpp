@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "owned_handle.hpp"
 #include "tq/platform/whole_file.hpp"
@@ -18,9 +21,9 @@ constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 HANDLE handle_of(const WriteFile& file) { return reinterpret_cast<HANDLE>(file.native()); }
 
-std::expected<WriteFile, IoError> open_for_writing(const fs::path& path, DWORD disposition) {
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, share_all, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+std::expected<WriteFile, IoError> open_for_writing(const fs::path& path, DWORD disposition,
+                                                   DWORD access = GENERIC_WRITE, DWORD share = share_all) {
+  HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::unexpected(IoError::last());
   return WriteFile(reinterpret_cast<WriteFile::Native>(handle));
 }
@@ -100,10 +103,16 @@ std::expected<void, IoError> check_writable(const fs::path& target) {
   return {};
 }
 
-std::expected<WriteFile, IoError> create_new(const fs::path& path, const fs::path&) {
+// The hold is the open handle itself: it shares reading and writing but not deletion, so that no
+// other process can remove or rename the file until the handle is closed, however the writer ends.
+// It may delete, for the replace made through it.
+std::expected<WriteFile, IoError> create_held(const fs::path& path, const fs::path&) {
   // A new file in the folder takes the folder's inherited permissions, as the replaced one had.
-  return open_for_writing(path, CREATE_NEW);
+  return open_for_writing(path, CREATE_NEW, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE);
 }
+
+// The system refuses to delete a file that a writer holds open without shared deletion.
+void remove_if_unheld(const fs::path& path) noexcept { (void)DeleteFileW(path.c_str()); }
 
 std::expected<WriteFile, IoError> open_truncated(const fs::path& path) {
   // OPEN_ALWAYS and then truncating keeps the file's attributes, where CREATE_ALWAYS would refuse
@@ -128,29 +137,24 @@ std::expected<void, IoError> flush(WriteFile& file) {
   return {};
 }
 
-std::expected<void, IoError> replace(const fs::path& from, const fs::path& to) {
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+// Renamed through the writer's own handle: a rename by name would need the handle to share
+// deletion, and another save could then remove the file before the rename.
+std::expected<void, IoError> replace_held(WriteFile& file, const fs::path&, const fs::path& to) {
+  const std::wstring name = to.wstring();
+  // FILE_RENAME_INFO ends in the name, which runs past the structure.
+  std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, name.data(), name.size() * sizeof(wchar_t));
+  if (!SetFileInformationByHandle(handle_of(file), FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) {
     return std::unexpected(IoError::last());
   }
   return {};
 }
 
 void remove_quietly(const fs::path& path) noexcept { (void)DeleteFileW(path.c_str()); }
-
-std::uint64_t current_process_id() { return GetCurrentProcessId(); }
-
-bool process_is_alive(std::uint64_t pid) {
-  if (pid > 0xFFFFFFFFu) return false;
-  const windows::OwnedHandle process =
-      windows::own_handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid)));
-  if (!process) {
-    // Windows answers an id that names no process with "invalid parameter"; any other refusal
-    // (another user's process) may be a save in progress.
-    return GetLastError() != ERROR_INVALID_PARAMETER;
-  }
-  DWORD exit_code = 0;
-  return !GetExitCodeProcess(process.get(), &exit_code) || exit_code == STILL_ACTIVE;
-}
 
 bool name_taken(const IoError& error) {
   return error.code() == ERROR_FILE_EXISTS || error.code() == ERROR_ALREADY_EXISTS;

@@ -10,7 +10,7 @@ namespace tq::platform {
 
 // Makes the file hold exactly `bytes`.
 //
-// The bytes go to a temporary file ".<name>.<pid>.<n>.tmp" beside the target, which is flushed
+// The bytes go to a temporary file ".<name>.<random UUID>.tmp" beside the target, which is flushed
 // to disk and then put in the target's place, so a reader (or a crash) sees either the old file or
 // the new one, never a truncated one. On failure the temporary file is removed and the old file is
 // left as it was.
@@ -23,8 +23,9 @@ namespace tq::platform {
 // written (created when missing) and the link stays. A target that may not be written fails as an
 // in-place write would, even where the folder would allow the replace.
 //
-// Temporary files of earlier saves of the same target whose process has ended (interrupted saves)
-// are removed first; nothing else in the folder is touched.
+// Temporary files of earlier saves of the same target that no writer holds any more (interrupted
+// saves) are removed first; nothing else in the folder is touched. A writer holds its temporary
+// file until the replace, which every writer can tell, in whatever PID namespace it runs.
 [[nodiscard]] std::expected<void, IoError> write_whole_file(const std::filesystem::path& path,
                                                             std::string_view bytes);
 

@@ -56,10 +56,15 @@ class WriteFile {
 // file); a missing target passes. Guards a read-only file that a replace would otherwise get past.
 [[nodiscard]] std::expected<void, IoError> check_writable(const std::filesystem::path& target);
 
-// Creates `path`, which must not exist yet, for writing. When `like` is an existing file, the new
-// file gets its permissions, so that a replace keeps them.
-[[nodiscard]] std::expected<WriteFile, IoError> create_new(const std::filesystem::path& path,
-                                                           const std::filesystem::path& like);
+// Creates `path`, which must not exist yet, for writing, and holds it while the returned file is
+// open, so that remove_if_unheld leaves it alone whatever process or namespace asks. When `like`
+// is an existing file, the new file gets its permissions, so that a replace keeps them.
+[[nodiscard]] std::expected<WriteFile, IoError> create_held(const std::filesystem::path& path,
+                                                            const std::filesystem::path& like);
+
+// Removes `path` unless a writer holds it (create_held); a failure is ignored, and a file whose
+// hold cannot be judged is kept.
+void remove_if_unheld(const std::filesystem::path& path) noexcept;
 
 // The in-place write's open: creates the file, or truncates it when it exists.
 [[nodiscard]] std::expected<WriteFile, IoError> open_truncated(const std::filesystem::path& path);
@@ -70,22 +75,18 @@ class WriteFile {
 // Waits until the file's bytes are on the disk.
 [[nodiscard]] std::expected<void, IoError> flush(WriteFile& file);
 
-// Puts `from` in the place of `to` in one step: a reader sees the old file or the new one.
-[[nodiscard]] std::expected<void, IoError> replace(const std::filesystem::path& from,
-                                                   const std::filesystem::path& to);
+// Puts `from`, the file `file` holds, in the place of `to` in one step, while still holding it: a
+// reader sees the old file or the new one.
+[[nodiscard]] std::expected<void, IoError> replace_held(WriteFile& file, const std::filesystem::path& from,
+                                                        const std::filesystem::path& to);
 
 // Removes a file; a failure is ignored (used to clean up).
 void remove_quietly(const std::filesystem::path& path) noexcept;
 
-// This process's id, and whether a process of that id is running (any user's). An id that cannot
-// be told dead counts as alive.
-[[nodiscard]] std::uint64_t current_process_id();
-[[nodiscard]] bool process_is_alive(std::uint64_t pid);
-
 // How a failure is to be taken, each for the step named:
-// create_new: another file already has the name (try the next one).
+// create_held: another file already has the name (try the next one).
 [[nodiscard]] bool name_taken(const IoError& error);
-// create_new: the folder takes no new file (permissions, read-only folder) -> write in place.
+// create_held: the folder takes no new file (permissions, read-only folder) -> write in place.
 [[nodiscard]] bool folder_refuses_new_file(const IoError& error);
 // replace: another program holds the target open so that it cannot be replaced -> write in place.
 [[nodiscard]] bool replace_refused_while_held(const IoError& error);
