@@ -7,8 +7,10 @@
 //   refill  the widening keystroke until the last entry is drawn, the same way;
 //   add / remove     "Add Entry", then "Remove" on the new rows (the draft is clean again after it);
 //   edit    one keystroke in an entry field (typed and erased again, so the draft ends clean);
-//   setting one keystroke in a Settings field (the dirty flags compare both drafts);
-//           both averaged over 20 keystrokes, as the page's clock has a resolution of 1 ms;
+//   setting one keystroke in a Settings field, its tab shown (the dirty flags compare both drafts);
+//           both averaged over 20 keystrokes, as the page's clock has a resolution of 1 ms, and
+//           measured in turns; their ratio (handler and frame, per pair, median) is the entry
+//           keystroke against its anchor, the Settings keystroke;
 //   save    "Save Dictionary" until the bootstrap that follows has been logged;
 //   ipc-save "save_user_dictionary" of the same number of pairs as the page waits for it: from the
 //           bridge's call until its promise settles (the message's text made, posted, read, the
@@ -19,7 +21,7 @@
 // Times are measured in the page with performance.now(). The keystroke and button rows give the
 // handler with the layout it forces, and apart from it the rendering of the frame that follows (style,
 // layout and paint left to it), without the wait for that frame. Medians of the runs; the 100-entry
-// dictionary is the anchor for the keystroke rows.
+// dictionary is the anchor for the other keystroke and button rows.
 //
 //   cmake --build build && TQ_BUILD_DIR=build dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" \
 //     node bench/dictionary_view_bench.mjs [--sizes 100,10000,100000] [--runs 5]
@@ -109,14 +111,16 @@ const measure = `
     timed(() => list.querySelector('.dictionary-row[data-entry-index="0"] [data-action="remove-entry"]').click());
   } else if (kind === 'type') { const f = first_field(); type(f, f.value + 'a'); done(0); }
   else if (kind === 'erase') { const f = first_field(); type(f, f.value.slice(0, -1)); done(0); }
-  else if (kind === 'edit') {
-    // The page's clock ticks in whole milliseconds: 20 keystrokes, typed and erased, averaged.
-    const f = first_field();
+  else if (kind === 'edit' || kind === 'setting') {
+    // Each with its own tab shown, drawn once before. The page's clock ticks in whole milliseconds:
+    // 20 keystrokes, typed and erased, averaged.
+    const [tab, f, extra] = kind === 'edit' ? ['dictionary', first_field(), 'a'] : ['settings', settings_field, '1'];
+    document.querySelector('[data-tab-target="' + tab + '"]').click();
     const text = f.value;
-    timed((i) => type(f, i % 2 === 0 ? text + 'a' : text), 20);
-  } else if (kind === 'setting') {
-    const text = settings_field.value;
-    timed((i) => type(settings_field, i % 2 === 0 ? text + '1' : text), 20);
+    requestAnimationFrame(() => setTimeout(() => timed((i) => type(f, i % 2 === 0 ? text + extra : text), 20)));
+  } else if (kind === 'show_dictionary') {
+    document.querySelector('[data-tab-target="dictionary"]').click();
+    done(0);
   } else if (kind === 'save') {
     const entries = by_id('log').children.length;
     const start = performance.now();
@@ -178,8 +182,13 @@ async function benchSize(total) {
     const dirty = await flags(driver);
     await run('erase');
     const clean = await flags(driver);
-    rows.push(['edit', await times('edit')]);
-    rows.push(['setting', await times('setting')]);
+    const [edit, setting] = [[], []];
+    for (let i = 0; i < RUNS; i += 1) {
+      edit.push(await run('edit'));
+      setting.push(await run('setting'));
+    }
+    await run('show_dictionary');
+    rows.push(['edit', edit], ['setting', setting]);
     rows.push(['save', await times('save', Math.min(RUNS, 3))]);
     console.log(`== ${total} entries (handler and its layout + the next frame's rendering)`);
     const ms = (v) => v.toFixed(v < 10 ? 2 : 0);
@@ -193,6 +202,8 @@ async function benchSize(total) {
         console.log(`${kind.padEnd(14)} median ${shown.padStart(10)}   runs ${values.map(ms).join(' ')}`);
       }
     }
+    const ratios = edit.map(([h, f], i) => (h + f) / (setting[i][0] + setting[i][1]));
+    console.log(`edit / setting (handler + frame): median ${median(ratios).toFixed(2)}   runs ${ratios.map((r) => r.toFixed(2)).join(' ')}`);
     console.log(`after add: ${added.join(' | ')}`);
     console.log(`after remove: ${removed.join(' | ')}`);
     console.log(`while typed: ${dirty.join(' | ')}; erased again: ${clean.join(' | ')}`);
