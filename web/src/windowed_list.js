@@ -108,18 +108,26 @@ export function windowed_list(container, scroll_box = container) {
   function rewrite(scroll_top) {
     write(wanted_rows(undefined, scroll_top));
     let top = scroll_top;
-    const found = measured ? null : measure();
-    measured = measured || found !== null;
-    if (found !== null && (found.pitch !== pitch || found.gap !== gap || found.spacer_extra !== spacer_extra)) {
-      const at_end = scroll_top >= scroll_box.scrollHeight - scroll_box.clientHeight - 1;
-      const offset = list_offset();
-      const rows_above = Math.max(0, scroll_top - offset) / pitch;
-      ({ pitch, gap, spacer_extra } = found);
-      top = Math.min(scroll_top, offset) + rows_above * pitch;
-      write(wanted_rows(undefined, at_end ? Infinity : top));
-      if (at_end) top = scroll_box.scrollHeight - scroll_box.clientHeight;
+    if (!measured) {
+      const found = measure();
+      measured = found !== null;
+      if (measured && (found.pitch !== pitch || found.gap !== gap || found.spacer_extra !== spacer_extra)) {
+        top = resized_rows(found, scroll_top);
+      }
     }
     if (scroll_box.scrollTop !== top) scroll_box.scrollTop = top;
+  }
+
+  // Takes the measured geometry and writes the rows again with spacers of its size; returns the
+  // offset that shows the rows shown at `scroll_top` before (the end, when the view was at the end).
+  function resized_rows(found, scroll_top) {
+    const at_end = scroll_top >= scroll_box.scrollHeight - scroll_box.clientHeight - 1;
+    const offset = list_offset();
+    const rows_above = Math.max(0, scroll_top - offset) / pitch;
+    ({ pitch, gap, spacer_extra } = found);
+    const top = Math.min(scroll_top, offset) + rows_above * pitch;
+    write(wanted_rows(undefined, at_end ? Infinity : top));
+    return at_end ? scroll_box.scrollHeight - scroll_box.clientHeight : top;
   }
 
   // Scrolled: rows are written only once those written no longer cover the viewport.

@@ -35,17 +35,21 @@ function remember_matches(entries, kept) {
   entry_matches = { entries, length: entries.length, filter: ui_state.dictionarySearch, flags, count: kept.length };
 }
 
-function matching_count(entries) {
+// Whether the kept verdicts are those of `entries` as they stand: the same list, of the same length,
+// under the same filter.
+function matches_hold(entries) {
   const known = entry_matches;
-  if (known.entries !== entries || known.length !== entries.length || known.filter !== ui_state.dictionarySearch) {
-    remember_matches(entries, matching_entries(entries, ui_state.dictionarySearch));
-  }
+  return known.entries === entries && known.length === entries.length && known.filter === ui_state.dictionarySearch;
+}
+
+function matching_count(entries) {
+  if (!matches_hold(entries)) remember_matches(entries, matching_entries(entries, ui_state.dictionarySearch));
   return entry_matches.count;
 }
 
 function entry_edited(entries, position) {
+  if (!matches_hold(entries)) return;
   const known = entry_matches;
-  if (known.entries !== entries || known.length !== entries.length || known.filter !== ui_state.dictionarySearch) return;
   const now = entry_matches_filter(entries[position], known.filter) ? 1 : 0;
   known.count += now - known.flags[position];
   known.flags[position] = now;
