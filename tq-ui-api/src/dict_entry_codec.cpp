@@ -1,17 +1,32 @@
 #include "dict_entry_codec.hpp"
 
+#include <array>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace tq::api::json {
 namespace {
 
-// The writer's own layout of the pairs in "entries" (depth 2 of the file): each at four spaces,
-// its members at six.
-constexpr std::string_view kNextPair = ",\n    ";
-constexpr std::string_view kFromKey = "{\n      \"from\": ";
-constexpr std::string_view kToKey = ",\n      \"to\": ";
-constexpr std::string_view kPairClose = "\n    }";
+// Fixed text joined from its pieces when compiled.
+struct LaidOutText {
+  std::array<char, 32> bytes{};
+  std::size_t size = 0;
+  consteval LaidOutText(std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+      for (const char c : piece) bytes.at(size++) = c;
+    }
+  }
+  constexpr operator std::string_view() const { return {bytes.data(), size}; }
+};
+
+// The writer's own layout of the pairs in "entries" (depth 2 of the file), their members one
+// level deeper.
 constexpr int kPairDepth = 2;
+constexpr LaidOutText kNextPair{",", Writer::indented_line(kPairDepth)};
+constexpr LaidOutText kFromKey{"{", Writer::indented_line(kPairDepth + 1), "\"from\": "};
+constexpr LaidOutText kToKey{",", Writer::indented_line(kPairDepth + 1), "\"to\": "};
+constexpr LaidOutText kPairClose{Writer::indented_line(kPairDepth), "}"};
 
 // The steps of take_pair, inlined there (a call costs more than these few bytes).
 [[gnu::always_inline]] inline bool take_literal(const char*& p, const char* end, std::string_view literal) {
@@ -109,7 +124,7 @@ void Codec<DictEntryList>::write(Writer& w, const DictEntryList& list) {
     // record writer gives, with less to decide per pair.
     bool first = true;
     for (const DictEntry entry : list) {
-      w.laid_out(first ? kNextPair.substr(1) : kNextPair);
+      w.laid_out(first ? std::string_view(kNextPair).substr(1) : kNextPair);
       first = false;
       w.laid_out(kFromKey);
       w.string(entry.from);

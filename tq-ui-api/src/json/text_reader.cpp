@@ -14,12 +14,11 @@ namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// The bytes that end a plain run inside a string: the quote, the backslash, control characters.
+// Skipped strings take their plain runs a byte at a time, through a table: they are mostly short,
+// and for those the block scan costs more than it saves.
 constexpr std::array<bool, 256> kEndsRun = [] {
   std::array<bool, 256> table{};
-  for (int c = 0; c < 0x20; ++c) table[c] = true;
-  table['"'] = true;
-  table['\\'] = true;
+  for (int c = 0; c < 256; ++c) table[c] = ends_plain_run(static_cast<unsigned char>(c));
   return table;
 }();
 
@@ -299,8 +298,8 @@ bool TextReader::parse_number(Number& out) {
 
 // ---- strings ----
 
-// Moves to the first quote, backslash or control character (or non-ASCII byte, when those stop
-// the run too), or to the end of the text.
+// Moves over the well-formed UTF-8 sequence at cur_; where none starts, over its first byte only,
+// and fails.
 bool TextReader::skip_utf8_sequence() {
   const std::size_t length = utf8_sequence_length(reinterpret_cast<const unsigned char*>(cur_),
                                                    reinterpret_cast<const unsigned char*>(end_));
@@ -409,13 +408,17 @@ bool TextReader::skip_utf8_run() {
     cur_ = run_end;
     return true;
   }
-  for (;;) {
+  // The failing sequence lies within the run (a well-formed one holds no byte that ends it); the
+  // walk stops at the run's end all the same.
+  const char* const run_end = plain_run_end(cur_, end_, false);
+  while (cur_ < run_end) {
     if (static_cast<unsigned char>(*cur_) < 0x80) {
       ++cur_;
     } else if (!skip_utf8_sequence()) {
       return false;
     }
   }
+  return true;
 }
 
 // Skipped strings are checked for their grammar only; what their escapes stand for is never needed.

@@ -1,12 +1,9 @@
 #include "tq/api/json/utf8.hpp"
 
-#include "tq/api/json/string_scan.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-
 #include <bit>
-#endif
+
+#include "tq/api/json/sse2_bytes.hpp"
+#include "tq/api/json/string_scan.hpp"
 
 namespace tq::api::json {
 namespace {
@@ -23,16 +20,6 @@ const unsigned char* check_sequences(const unsigned char* p, const unsigned char
 }
 
 #if defined(__SSE2__)
-// Bit i of a mask stands for byte i of a 16-byte block.
-unsigned marked(__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)); }
-
-__m128i each(unsigned char value) { return _mm_set1_epi8(static_cast<char>(value)); }
-
-// SSE2 compares bytes as signed numbers; from 0x80 up to 0xFF their order is the unsigned one.
-unsigned bytes_from_to(__m128i block, unsigned char low, unsigned char high) {
-  return marked(_mm_and_si128(_mm_cmpgt_epi8(block, each(low - 1)), _mm_cmplt_epi8(block, each(high + 1))));
-}
-
 // Sixteen bytes at a time over text that is ASCII, two-byte sequences and three-byte sequences whose
 // second byte may be any continuation byte (all but those led by 0xE0 and 0xED): such a block is
 // well-formed exactly when its bytes from 0x80 up are those leads and the continuation bytes they
@@ -50,16 +37,16 @@ const unsigned char* check_blocks(const unsigned char* p, const unsigned char* e
     }
   };
   while (end - p >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned non_ascii = marked(block);
+    const __m128i block = sse2::load(p);
+    const unsigned non_ascii = sse2::high_bits(block);
     if ((non_ascii | carried) == 0) {
       p += 16;
       continue;
     }
-    const unsigned continuation = marked(_mm_cmplt_epi8(block, each(0xC0)));
-    const unsigned lead2 = bytes_from_to(block, 0xC2, 0xDF);
-    const unsigned lead3 = bytes_from_to(block, 0xE1, 0xEF) & ~marked(_mm_cmpeq_epi8(block, each(0xED)));
-    const unsigned called = carried | (lead2 << 1) | (lead3 << 1) | (lead3 << 2);
+    const unsigned continuation = sse2::continuation_bits(block);
+    const unsigned lead2 = sse2::two_byte_lead_bits(block);
+    const unsigned lead3 = sse2::from_to_bits(block, 0xE1, 0xEF) & ~sse2::equal_bits(block, 0xED);
+    const unsigned called = sse2::called_continuations(carried, lead2, lead3);
     if (non_ascii == (continuation | lead2 | lead3) && continuation == (called & 0xFFFF)) {
       carried = called >> 16;
       p += 16;
@@ -79,8 +66,6 @@ const unsigned char* check_blocks(const unsigned char* p, const unsigned char* e
   back_to_lead();
   return p;
 }
-#else
-const unsigned char* check_blocks(const unsigned char* p, const unsigned char*) { return p; }
 #endif
 
 }  // namespace
@@ -88,10 +73,12 @@ const unsigned char* check_blocks(const unsigned char* p, const unsigned char*) 
 bool is_valid_utf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
+#if defined(__SSE2__)
   p = check_blocks(p, end);
   if (p == nullptr) return false;
-  // Fewer than 16 bytes are left: eight at once where they are ASCII.
-  if (end - p >= 8 && non_ascii_bytes(load_word(reinterpret_cast<const char*>(p))) == 0) p += 8;
+#endif
+  // Eight bytes at once while they are ASCII.
+  while (end - p >= 8 && WordScan::non_ascii_high_bits(load_word(reinterpret_cast<const char*>(p))) == 0) p += 8;
   return check_sequences(p, end, end) != nullptr;
 }
 

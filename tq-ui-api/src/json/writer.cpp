@@ -11,10 +11,12 @@ namespace tq::api::json {
 namespace {
 
 // For each byte: 0 when it is written as it is, else the letter of its short escape, or 'u' for
-// the six-character form.
+// the six-character form. The bytes that end a plain run are escaped, and only those.
 constexpr std::array<char, 256> kEscape = [] {
   std::array<char, 256> table{};
-  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+  for (int c = 0; c < 256; ++c) {
+    if (ends_plain_run(static_cast<unsigned char>(c))) table[c] = 'u';
+  }
   table['\b'] = 'b';
   table['\t'] = 't';
   table['\n'] = 'n';

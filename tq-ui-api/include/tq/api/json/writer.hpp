@@ -36,7 +36,7 @@ struct MemberKey {
     std::size_t at = 0;
     text[at++] = '"';
     for (const char c : name) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') throw "field name needs escapes";
+      if (ends_plain_run(static_cast<unsigned char>(c))) throw "field name needs escapes";
       text[at++] = c;
     }
     text[at++] = '"';
@@ -90,16 +90,18 @@ class Writer {
       std::size_t i = 0;
       for (; i + 8 < n; i += 8) {
         const std::uint64_t word = load_word(in + i);
-        if (special_bytes(word) != 0) return string_escaped(text, i, out);
+        if (WordScan::run_end_high_bits(word) != 0) return string_escaped(text, i, out);
         std::memcpy(out + i, &word, 8);
       }
       const std::uint64_t last = load_word(in + n - 8);
-      if (special_bytes(last) != 0) return string_escaped(text, i, out);
+      if (WordScan::run_end_high_bits(last) != 0) return string_escaped(text, i, out);
       std::memcpy(out + n - 8, &last, 8);
     } else if (n >= 8) {
       const std::uint64_t head = load_word(in);
       const std::uint64_t tail = load_word(in + n - 8);
-      if ((special_bytes(head) | special_bytes(tail)) != 0) return string_escaped(text, 0, out);
+      if ((WordScan::run_end_high_bits(head) | WordScan::run_end_high_bits(tail)) != 0) {
+        return string_escaped(text, 0, out);
+      }
       std::memcpy(out, &head, 8);
       std::memcpy(out + n - 8, &tail, 8);
     } else if (n >= 4) {
@@ -107,13 +109,12 @@ class Writer {
       std::uint32_t tail;
       std::memcpy(&head, in, 4);
       std::memcpy(&tail, in + n - 4, 4);
-      if (special_bytes(head | std::uint64_t{tail} << 32) != 0) return string_escaped(text, 0, out);
+      if (WordScan::run_end_high_bits(head | std::uint64_t{tail} << 32) != 0) return string_escaped(text, 0, out);
       std::memcpy(out, &head, 4);
       std::memcpy(out + n - 4, &tail, 4);
     } else {
       for (std::size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        if (c < 0x20 || c == '"' || c == '\\') return string_escaped(text, i, out);
+        if (ends_plain_run(static_cast<unsigned char>(in[i]))) return string_escaped(text, i, out);
         out[i] = in[i];
       }
     }
@@ -136,11 +137,18 @@ class Writer {
   // For the codecs' size_hint: what a member or element at `depth` (1 inside the outermost
   // container) costs besides its key and value (the comma, and when indented the line feed and
   // the indentation), and what a container's closing line costs.
-  static constexpr std::size_t item_room(Layout layout, int depth) {
-    return 1 + (layout == Layout::Pretty ? 1 + 2 * static_cast<std::size_t>(depth) : 0);
+  static constexpr std::size_t item_room(Layout layout, int depth) { return 1 + line_room(layout, depth); }
+  static constexpr std::size_t close_room(Layout layout, int depth) { return 1 + line_room(layout, depth); }
+  // The line feed and indentation that start a line at `depth` in the indented layout, else
+  // nothing.
+  static constexpr std::size_t line_room(Layout layout, int depth) {
+    return layout == Layout::Pretty ? 1 + 2 * static_cast<std::size_t>(depth) : 0;
   }
-  static constexpr std::size_t close_room(Layout layout, int depth) {
-    return 1 + (layout == Layout::Pretty ? 1 + 2 * static_cast<std::size_t>(depth) : 0);
+  // That line itself, for a codec that lays out fixed text at a known depth (up to seven).
+  static consteval std::string_view indented_line(int depth) {
+    const std::size_t size = line_room(Layout::Pretty, depth);
+    if (size > kLine.size()) throw "deeper than the writer's line";
+    return std::string_view(kLine.data(), size);
   }
 
  private:
@@ -166,10 +174,7 @@ class Writer {
   static void put_blocks(char* out, const char* from, std::size_t size) {
     for (std::size_t i = 0; i < size; i += 16) std::memcpy(out + i, from + i, 16);
   }
-  // The line feed and indentation of the current depth in the indented layout, else nothing.
-  [[nodiscard]] std::size_t line_size() const {
-    return layout_ == Layout::Pretty ? 1 + 2 * static_cast<std::size_t>(depth_) : 0;
-  }
+  [[nodiscard]] std::size_t line_size() const { return line_room(layout_, depth_); }
   // Writes a line of `size` bytes from line_size() at `out`, which has room for it; returns its end.
   // The usual line is one fixed copy, which runs into the slack.
   static char* put_line(char* out, std::size_t size) {
