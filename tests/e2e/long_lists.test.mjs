@@ -66,9 +66,11 @@ const tab = (driver, back = false) => (back
 const focusRow = (driver, list, attribute, position, control) => driver.executeScript(
   `document.querySelector('#${list} [${attribute}="${position}"] ${control}').focus();`);
 
-// Pitch of the written rows: every row the same height, each the same distance after the one before.
+// Pitch of the written rows: every row the same height, each the same distance after the one before
+// it in the list (rows written far from the others, the list's ends, stand apart).
 function pitchOf(rows) {
-  const pitches = rows.slice(1).map(([, top], i) => top - rows[i][1]);
+  const pitches = rows.slice(1).map(([n, top], i) => [Math.abs(n - rows[i][0]), top - rows[i][1]])
+    .filter(([apart]) => apart === 1).map(([, pitch]) => pitch);
   assert.ok(pitches.every((p) => Math.abs(p - pitches[0]) < 0.5), `uneven rows: ${pitches}`);
   assert.ok(rows.every(([, , h]) => Math.abs(h - rows[0][2]) < 0.5), 'rows of different heights');
   return pitches[0];
@@ -99,9 +101,11 @@ describe('long lists', () => {
     const { driver } = app;
     await scrollTo(driver, '#dictionary-list', 0);
     assert.equal(await text(driver, 'dictionary-meta'), `${ENTRIES}/${ENTRIES} entries shown • ${ITEMS} excluded terms`);
-    const rows = await rowsOf(driver, 'dictionary-list', 'data-entry-index');
+    // The rows in view, and the last row (the one Shift+Tab enters the list at) in its place at the end.
+    const written = await rowsOf(driver, 'dictionary-list', 'data-entry-index');
+    const rows = written.slice(0, -1);
     assert.ok(rows.length > 10 && rows.length < 100, `${rows.length} rows written`);
-    assert.deepEqual(rows.map(([i]) => i), range(0, rows.length));
+    assert.deepEqual(written.map(([i]) => i), [...range(0, rows.length), ENTRIES - 1]);
     assert.equal(await driver.executeScript(`return document.querySelector('.dictionary-row').outerHTML;`),
       '<div class="dictionary-row" data-entry-index="0"><input type="text" data-field="from" placeholder="from" value="word0">' +
       '<input type="text" data-field="to" placeholder="to" value="slovo0">' +
@@ -110,12 +114,14 @@ describe('long lists', () => {
     const gap = pitch - rows[0][2];
     const height = await driver.executeScript(`return document.getElementById('dictionary-list').scrollHeight;`);
     assert.ok(Math.abs(height - (ENTRIES * pitch - gap)) <= 2, `scroll height ${height}, rows ${ENTRIES} x ${pitch}`);
+    const lastTop = written.at(-1)[1] - rows[0][1];
+    assert.ok(Math.abs(lastTop - (ENTRIES - 1) * pitch) <= 2, `last row at ${lastTop}, rows ${ENTRIES} x ${pitch}`);
 
     await scrollTo(driver, '#dictionary-list', null);
     assert.ok(await inView(driver, '#dictionary-list', `.dictionary-row[data-entry-index="${ENTRIES - 1}"]`));
     const bottom = await rowsOf(driver, 'dictionary-list', 'data-entry-index');
-    assert.deepEqual(bottom.map(([i]) => i), range(ENTRIES - bottom.length, ENTRIES));
-    pitchOf(bottom);
+    assert.deepEqual(bottom.map(([i]) => i), [0, ...range(ENTRIES - bottom.length + 1, ENTRIES)]);
+    pitchOf(bottom.slice(1));
   });
 
   test('a row far down is edited; its focus and its edit survive scrolling away and back', async () => {
@@ -188,17 +194,24 @@ describe('long lists', () => {
   });
 
   // The lists as the keyboard walks them: each stop is [row position, field or action], in page order.
+  // `before` and `after` are the controls next to the list in tab order (none after the terms table).
   const walks = [
     { tab: 'dictionary', list: 'dictionary-list', attribute: 'data-entry-index', box: '#dictionary-list', tabs: 150,
-      first: 0, step: 1, controls: ['from', 'to', 'remove-entry'], total: () => ENTRIES },
+      first: 0, step: 1, controls: ['from', 'to', 'remove-entry'], total: () => ENTRIES,
+      before: '#dictionary-search', after: '#excluded-search' },
     { tab: 'dictionary', list: 'excluded-list', attribute: 'data-term-index', box: '.table-wrap:has(#excluded-list)',
-      tabs: 60, first: ITEMS - 1, step: -1, controls: ['remove-excluded'], total: () => ITEMS },
+      tabs: 60, first: ITEMS - 1, step: -1, controls: ['remove-excluded'], total: () => ITEMS,
+      before: '#add-excluded-btn', after: null },
+    { tab: 'settings', details: 'excluded-process-details', list: 'excluded-process-list', attribute: 'data-process-index',
+      box: '.table-wrap:has(#excluded-process-list)', tabs: 60, first: 0, step: 1, controls: ['remove-excluded-process'],
+      total: () => ITEMS, before: '#add-excluded-process-btn', after: '#running-process-details > summary' },
   ];
   const controlCss = (control) => (['from', 'to'].includes(control) ? `[data-field="${control}"]` : `[data-action="${control}"]`);
   for (const w of walks) {
     test(`${w.list}: Tab and Shift+Tab walk the rows in order and leave the list only past its ends`, async () => {
       const { driver } = app;
       await driver.findElement(By.css(`[data-tab-target="${w.tab}"]`)).click();
+      if (w.details) await driver.executeScript(`document.getElementById('${w.details}').open = true;`);
       await scrollTo(driver, w.box, 0);
       const stop = (k) => [w.first + w.step * Math.floor(k / w.controls.length), w.controls[k % w.controls.length]];
       const expected = (k) => [w.list, ...stop(k)];
@@ -238,6 +251,19 @@ describe('long lists', () => {
       await focusRow(driver, w.list, w.attribute, w.first, controlCss(w.controls[0]));
       await tab(driver, true);
       assert.notEqual((await focusOf(driver))[0], w.list, 'Shift+Tab from the first row leaves the list');
+
+      // Entered from the control before it, the list's first row takes the focus, and from the control
+      // after it the last row's last control, however far the list is scrolled.
+      const entries = [[w.before, false, 0], [w.after, true, w.total() * w.controls.length - 1]];
+      for (const [control, back, k] of entries.filter(([control]) => control !== null)) {
+        await driver.executeScript('document.querySelector(arguments[0]).focus();', control);
+        await scrollTo(driver, w.box, await driver.executeScript(
+          'const box = document.querySelector(arguments[0]); return (box.scrollHeight - box.clientHeight) / 2;', w.box));
+        await tab(driver, back);
+        assert.deepEqual(await focusOf(driver), expected(k), `${back ? 'Shift+Tab' : 'Tab'} from ${control}`);
+        await scrollTo(driver, w.box, undefined);
+        assert.ok(await onScreen(driver, w.box, `#${w.list} [${w.attribute}="${stop(k)[0]}"]`), `${control}: the row is scrolled into view`);
+      }
     });
   }
 
@@ -277,10 +303,11 @@ describe('long lists', () => {
       const box = `#${t.list}`;
       const wrap = `.table-wrap:has(${box})`;
       await scrollTo(driver, wrap, 0);
-      const rows = await rowsOf(driver, t.list, t.attribute);
+      const written = await rowsOf(driver, t.list, t.attribute);
+      const rows = written.slice(0, -1); // the last row is written too, far below
       assert.ok(rows.length > 5 && rows.length < 100, `${rows.length} rows written`);
       const first = t.reversed ? ITEMS - 1 : 0;
-      assert.equal(rows[0][0], first);
+      assert.deepEqual([rows[0][0], written.at(-1)[0]], [first, t.reversed ? 0 : ITEMS - 1]);
       const pitch = pitchOf(rows);
       const height = await driver.executeScript(`return document.getElementById('${t.list}').getBoundingClientRect().height;`);
       assert.ok(Math.abs(height - ITEMS * pitch) <= 2, `list height ${height}, rows ${ITEMS} x ${pitch}`);

@@ -18,13 +18,16 @@ export function rows_in_view(top, height, pitch, count, overscan = OVERSCAN_ROWS
   return { first, last };
 }
 
-// The rows to write, ascending: those of `range`, and the focused row (-1: none) with its neighbours,
-// so Tab and Shift+Tab move from it into the row after or before it wherever the list is scrolled.
+// The rows to write, ascending: those of `range`; the first and the last row, so the focus coming in
+// from the control before or after the list lands on them as in a list written whole; and the
+// focused row (-1: none) with its neighbours, so Tab and Shift+Tab move from it into the row after or
+// before it wherever the list is scrolled.
 export function written_positions(range, focused, count) {
   const positions = [];
   for (let p = range.first; p < range.last; p += 1) positions.push(p);
-  if (focused < 0) return positions;
-  for (const p of [focused - 1, focused, focused + 1]) {
+  const extra = [0, count - 1];
+  if (focused >= 0) extra.push(focused - 1, focused, focused + 1);
+  for (const p of new Set(extra)) {
     if (p >= 0 && p < count && (p < range.first || p >= range.last)) positions.push(p);
   }
   return positions.sort((a, b) => a - b);

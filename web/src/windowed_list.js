@@ -2,9 +2,10 @@
 // rows in and near its viewport, between spacers that stand for the rows not written, so the scroll
 // area has the height of all kept rows. Rows are written from the list kept at the last render as
 // the user scrolls; nothing is filtered again. A row holding the keyboard focus stays written
-// wherever it is scrolled to, with the rows on either side of it, so Tab and Shift+Tab walk the rows
-// in order as in a list written whole; every other row is written afresh from its item, so edits
-// made to the items show again when a row comes back. Rows must all have one height.
+// wherever it is scrolled to, with the rows on either side of it, and so do the first and the last
+// row, so Tab and Shift+Tab enter the list at its ends and walk the rows in order as in a list
+// written whole; every other row is written afresh from its item, so edits made to the items show
+// again when a row comes back. Rows must all have one height.
 import { WHOLE_LIST_ROWS, rows_in_view, contains, window_layout, written_positions } from "./list_window.js";
 
 // Until a row can be measured (the list is hidden), rows are taken to be this far apart.

@@ -36,19 +36,22 @@ test("the list's children: the written rows in order, a spacer for every run of 
   for (const [positions, count, expected] of cases) assert.deepEqual(window_layout(positions, count), expected);
 });
 
-test("the rows written: the range, and the focused row with its neighbours wherever it is", () => {
+test("the rows written: the range, the first and last rows, and the focused row with its neighbours", () => {
   const range = { first: 40, last: 45 };
   const cases = [
-    // focused, count → positions
-    [-1, 100, [40, 41, 42, 43, 44]],
-    [42, 100, [40, 41, 42, 43, 44]],
-    [44, 100, [40, 41, 42, 43, 44, 45]],       // the row after the last in view
-    [40, 100, [39, 40, 41, 42, 43, 44]],
-    [10, 100, [9, 10, 11, 40, 41, 42, 43, 44]], // scrolled far away from the focus
-    [0, 100, [0, 1, 40, 41, 42, 43, 44]],       // no row before the first
-    [99, 100, [40, 41, 42, 43, 44, 98, 99]],    // nor after the last
+    // range, focused, count → positions
+    [range, -1, 100, [0, 40, 41, 42, 43, 44, 99]],
+    [range, 42, 100, [0, 40, 41, 42, 43, 44, 99]],
+    [range, 44, 100, [0, 40, 41, 42, 43, 44, 45, 99]],       // the row after the last in view
+    [range, 40, 100, [0, 39, 40, 41, 42, 43, 44, 99]],
+    [range, 10, 100, [0, 9, 10, 11, 40, 41, 42, 43, 44, 99]], // scrolled far away from the focus
+    [range, 0, 100, [0, 1, 40, 41, 42, 43, 44, 99]],          // no row before the first
+    [range, 99, 100, [0, 40, 41, 42, 43, 44, 98, 99]],        // nor after the last
+    [range, 1, 100, [0, 1, 2, 40, 41, 42, 43, 44, 99]],       // the first row written once
+    [{ first: 0, last: 5 }, -1, 100, [0, 1, 2, 3, 4, 99]],    // ends inside the range written once
+    [{ first: 95, last: 100 }, -1, 100, [0, 95, 96, 97, 98, 99]],
   ];
-  for (const [focused, count, expected] of cases) {
-    assert.deepEqual(written_positions(range, focused, count), expected, `focused ${focused}`);
+  for (const [written, focused, count, expected] of cases) {
+    assert.deepEqual(written_positions(written, focused, count), expected, `${JSON.stringify(written)}, focused ${focused}`);
   }
 });
