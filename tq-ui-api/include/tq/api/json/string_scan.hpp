@@ -63,15 +63,17 @@ struct BlockScan {
   static constexpr std::ptrdiff_t kWidth = 16;
   static unsigned marks(const char* p, bool stop_at_non_ascii) {
     const __m128i block = sse2::load(p);
-    const unsigned marks = sse2::run_end_bits(block);
-    return stop_at_non_ascii ? marks | sse2::high_bits(block) : marks;
+    const unsigned run_ends = sse2::run_end_bits(block);
+    return stop_at_non_ascii ? run_ends | sse2::high_bits(block) : run_ends;
   }
   static unsigned run_length(unsigned marks) { return static_cast<unsigned>(std::countr_zero(marks)); }
 };
 #endif
 
 // Moves `p` over the pieces of Scan's width that the run takes whole; whether it then stands at
-// the byte that ends the run (rather than where fewer than kWidth bytes are left).
+// the byte that ends the run (rather than where fewer than kWidth bytes are left). These templates
+// are declared inline: without it GCC left the scan out of the dictionary reader's loop, which
+// then read 1.2 times slower.
 template <class Scan>
 inline bool scan_pieces(const char*& p, const char* const end, bool stop_at_non_ascii) {
   while (end - p >= Scan::kWidth) {
