@@ -38,7 +38,9 @@ const probeScript = `
   const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom }; };
   const line = document.getElementById('status-text');
   const note = document.querySelectorAll('#summary-grid .summary-card')[1].querySelector('small');
-  const cut = (e) => ({ ellipsis: getComputedStyle(e).textOverflow === 'ellipsis', cut: e.scrollWidth > e.clientWidth });
+  // A value cut to one line: clamped (which draws the ellipsis) with more below its line.
+  const cut = (e) => ({ lines: Math.round(e.clientHeight / parseFloat(getComputedStyle(e).lineHeight)),
+    clamped: getComputedStyle(e).webkitLineClamp === '1', cut: e.scrollHeight > e.clientHeight });
   const dd = (id, row) => {
     const e = document.getElementById(id).children[2 * row + 1];
     return { text: e.textContent, height: e.clientHeight, scrolls: e.scrollHeight > e.clientHeight,
@@ -112,12 +114,12 @@ describe('long and hostile values', () => {
       assert.deepEqual(s.parts, ['SPAN:9', `BDI:${LONG.length}`, 'SPAN:12']);
       assert.ok(within(s.label, s.lineBox) && within(s.pid, s.lineBox) && within(s.lineBox, s.card), `the line's fields ${at}`);
       assert.ok(s.value.right - s.value.left > 40, `the value shows its start ${at}`);
-      assert.deepEqual(s.valueCut, { ellipsis: true, cut: true });
+      assert.deepEqual(s.valueCut, { lines: 1, clamped: true, cut: true });
       assert.ok(s.lineBox.bottom - s.lineBox.top < 70, `the line takes at most three lines ${at}`);
 
       assert.equal(s.note, `Backend: ${LONG}`);
       assert.ok(within(s.noteLabel, s.noteBox) && s.noteValue.left < s.noteBox.right - 30, `the card's note ${at}`);
-      assert.deepEqual(s.noteCut, { ellipsis: true, cut: true });
+      assert.deepEqual(s.noteCut, { lines: 1, clamped: true, cut: true });
 
       // Multi-line values: a few lines shown, the rest reached by scrolling their box.
       assert.equal(s.backendRow.text, LONG);
