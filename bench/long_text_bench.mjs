@@ -138,10 +138,22 @@ const binaries = [['console', consoleBinary]];
 if (opts.also) binaries.push(['also', opts.also]);
 const format = (times) => times.map((t) => t.toFixed(0)).join(' ');
 
+// Adds each list of times in `result` (name → times) to `into`'s list of the same name.
+const gather = (into, result) => {
+  for (const [name, times] of Object.entries(result)) into[name] = [...(into[name] ?? []), ...times];
+};
+
+// The binaries, and the long and short lists, take turns over two rounds, so that a change in the
+// machine's load falls on all of them.
 if (!opts['skip-lists']) {
-  for (const [label, binary] of binaries) {
-    const short = await measureAll(false, binary);
-    const long = await measureAll(true, binary);
+  const rebuilds = new Map(binaries.map(([label]) => [label, { short: {}, long: {} }]));
+  for (let round = 0; round < 2; round += 1) {
+    for (const [label, binary] of binaries) {
+      gather(rebuilds.get(label).short, await measureAll(false, binary));
+      gather(rebuilds.get(label).long, await measureAll(true, binary));
+    }
+  }
+  for (const [label, { short, long }] of rebuilds) {
     for (const [name] of lists) {
       const [s, l] = [median(short[name]), median(long[name])];
       console.log(`${label}: ${name.padEnd(9)} rebuild with a 100 KB item ${l.toFixed(1).padStart(8)} ms, short items only ` +
@@ -150,14 +162,9 @@ if (!opts['skip-lists']) {
   }
 }
 
-// The binaries take turns, case by case, so that a change in the machine's load falls on both.
 const status = new Map(binaries.map(([label]) => [label, {}]));
 for (let round = 0; round < 2; round += 1) {
-  for (const [label, binary] of binaries) {
-    for (const [name, times] of Object.entries(await measureStatus(binary))) {
-      status.get(label)[name] = [...(status.get(label)[name] ?? []), ...times];
-    }
-  }
+  for (const [label, binary] of binaries) gather(status.get(label), await measureStatus(binary));
 }
 for (const [label, cases] of status) {
   for (const [name, times] of Object.entries(cases)) {
