@@ -8,13 +8,28 @@ namespace tq::api {
 namespace {
 
 // The file's text is read into, and written from, one buffer kept between calls: a large
-// dictionary's pages are then touched once, not again on every load and save. It holds at most
-// the largest text seen. Commands run one at a time on the main thread; a thread of its own gets
-// a buffer of its own.
-std::string& text_buffer() {
-  thread_local std::string buffer;
-  return buffer;
-}
+// dictionary's pages are then touched once, not again on every load and save. It keeps at most
+// kKeptTextLimit (a 100,000-pair file is 7.4 MB); a larger text's room goes when the call ends.
+// Commands run one at a time on the main thread; a thread of its own gets a buffer of its own.
+constexpr std::size_t kKeptTextLimit = 16 * 1024 * 1024;
+
+class TextBuffer {
+ public:
+  TextBuffer() : text_(kept()) {}
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+  ~TextBuffer() {
+    if (text_.capacity() > kKeptTextLimit) std::string().swap(text_);
+  }
+  [[nodiscard]] std::string& text() { return text_; }
+
+ private:
+  static std::string& kept() {
+    thread_local std::string buffer;
+    return buffer;
+  }
+  std::string& text_;
+};
 
 // Why a file's text does not read as a dictionary.
 struct TextFailure {
@@ -44,7 +59,8 @@ std::expected<UserDictFile, std::string> read_user_dictionary() {
   if (!path) return std::unexpected(path.error().to_string());
   if (!is_present(*path)) return UserDictFile{};
 
-  std::string& text = text_buffer();
+  TextBuffer buffer;
+  std::string& text = buffer.text();
   if (auto read = read_whole_file_bytes(*path, text); !read) {
     return std::unexpected("Failed to read user dictionary: " + read.error().to_string());
   }
@@ -62,7 +78,8 @@ std::expected<void, std::string> write_user_dictionary(const UserDictFile& dict)
       return std::unexpected("Failed to create directory: " + created.error().to_string());
     }
   }
-  std::string& text = text_buffer();
+  TextBuffer buffer;
+  std::string& text = buffer.text();
   text = *json::encode(dict, json::Writer::Layout::Pretty, std::move(text));
   if (auto written = write_whole_file(*path, text); !written) {
     return std::unexpected("Failed to write user dictionary: " + written.error().to_string());

@@ -3,6 +3,9 @@
 #include "tq/api/json/value.hpp"
 
 #include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -135,6 +138,31 @@ TEST(RequestValue, LargeDocumentsReadOneAfterAnotherEachHoldOnlyTheirOwn) {
   check(second, 20'000, "second");
   check(third, 30'000, "third");
 }
+
+#if defined(__GLIBC__)
+// What the allocator has handed out and not had back (on this thread's arena and in mappings).
+std::size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// What a large request leaves on its thread for the next one is bounded: a 28 MB request's
+// storage, several times its text, goes with it.
+TEST(RequestValue, AVeryLargeDocumentLeavesNoStorageBehind) {
+  std::string text = "{\"entries\":[";
+  for (int i = 0; text.size() < 28'000'000; ++i) {
+    if (i != 0) text += ',';
+    text += R"({"from":"privet)" + std::to_string(i) + R"(","to":"\u043f\u0440\u0438"})";
+  }
+  text += "]}";
+  const std::size_t before = heap_in_use();
+  {
+    const Document document = parsed(text);
+    EXPECT_GT(heap_in_use(), before + text.size());
+  }
+  EXPECT_LT(heap_in_use(), before + 4 * 1024 * 1024);
+}
+#endif
 
 // The decoders' messages over request values, the number kinds and member order included.
 TEST(RequestValue, DecoderMessages) {

@@ -172,13 +172,16 @@ namespace {
 
 // A document of this much text or more is large.
 constexpr std::size_t kLargeText = 256 * 1024;
+// The most storage kept for the next document: a 100,000-pair dictionary's request (6 MB of text)
+// holds about 23 MB of it. A larger document's storage is released with it.
+constexpr std::size_t kKeptStorageLimit = 32 * 1024 * 1024;
 
 }  // namespace
 
 // The storage of the last large document on this thread, kept for the next large one: the page's
-// requests come one at a time, and a large one (a 100,000-pair dictionary is 6 MB of text and more
-// of nodes) would otherwise be faulted in afresh every time. Small requests (the status polls)
-// neither leave nor take it. It holds at most the largest request seen.
+// requests come one at a time, and a large one would otherwise be faulted in afresh every time.
+// Small requests (the status polls) neither leave nor take it. It holds at most the largest
+// request seen within kKeptStorageLimit.
 struct Document::Spare {
   std::string text;
   std::string pool;
@@ -191,8 +194,13 @@ Document::Spare& Document::spare() {
   return spare;
 }
 
+std::size_t Document::storage_bytes() const {
+  return text_.capacity() + pool_.capacity() + nodes_.capacity() * sizeof(Node) +
+         members_.capacity() * sizeof(MemberSlot);
+}
+
 Document::~Document() {
-  if (text_.capacity() < kLargeText) return;
+  if (text_.capacity() < kLargeText || storage_bytes() > kKeptStorageLimit) return;
   Spare& kept = spare();
   if (kept.text.capacity() >= text_.capacity()) return;
   kept.text = std::move(text_);

@@ -130,6 +130,7 @@ class Document {
   // The storage a large document leaves for the next one on its thread.
   struct Spare;
   static Spare& spare();
+  [[nodiscard]] std::size_t storage_bytes() const;
 
   std::string text_;
   std::string pool_;
