@@ -70,6 +70,22 @@ TEST_F(TelemetrySend, NoAnswerWithinThreeSecondsChangesNothing) {
   EXPECT_EQ(file_text(dir() / "last_heartbeat"), "12");
 }
 
+// The 3 seconds bound the request as a whole: a slow handshake and a slow answer, each within
+// the limit, are over it together.
+TEST_F(TelemetrySend, ThreeSecondsBoundHandshakeAndAnswerTogether) {
+  const struct {
+    int handshake_ms;
+    int answer_ms;
+  } cases[] = {{2000, 2000}, {2500, 2500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handshake_ms);
+    TestServer server(204, c.answer_ms, 0, c.handshake_ms);
+    tq::pro::send_heartbeat(trusting_test_certificate(server.base_url()), "id-1", "0.4.1", now);
+    EXPECT_EQ(server.requests().size(), 1u);  // the request itself got through
+    EXPECT_FALSE(fs::exists(dir() / "last_heartbeat"));
+  }
+}
+
 TEST_F(TelemetrySend, AcceptanceCountsOnceTheHeadArrives) {
   TestServer server(200, 0, 10000);  // the body would come long after the timeout
   const auto started = std::chrono::steady_clock::now();

@@ -1,16 +1,20 @@
 // Loopback HTTPS server for the telemetry tests.
-//   node telemetry_test_server.mjs CERT KEY LOG STATUS DELAY_MS [BODY_DELAY_MS [PORT_FILE STOP_FILE]]
-// Listens on 127.0.0.1 at a free port and prints the port on its first output line. Every request
-// is appended to LOG as one line, "METHOD URL|header names, sorted|content type|body", before
-// the answer STATUS is sent DELAY_MS later; its body follows the head BODY_DELAY_MS after that.
+//   node telemetry_test_server.mjs CERT KEY LOG STATUS DELAY_MS [BODY_DELAY_MS [HANDSHAKE_DELAY_MS
+//                                  [PORT_FILE STOP_FILE]]]
+// Listens on 127.0.0.1 at a free port and prints the port on its first output line. A connection's
+// TLS handshake starts HANDSHAKE_DELAY_MS after it is accepted. Every request is appended to LOG as
+// one line, "METHOD URL|header names, sorted|content type|body", before the answer STATUS is sent
+// DELAY_MS later; its body follows the head BODY_DELAY_MS after that.
 // A test that can neither read the server's output nor signal it (a Windows test under Wine, for
 // which this is a detached Unix process) names PORT_FILE, where the port is written too, and
 // STOP_FILE, whose appearance ends the server; it then removes PORT_FILE. It also ends on its own
 // after two minutes.
 import fs from 'node:fs';
 import https from 'node:https';
+import net from 'node:net';
 
-const [cert, key, log, status, delay, bodyDelay = '0', portFile, stopFile] = process.argv.slice(2);
+const [cert, key, log, status, delay, bodyDelay = '0', handshakeDelay = '0', portFile, stopFile] =
+  process.argv.slice(2);
 
 const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) }, (req, res) => {
   const chunks = [];
@@ -33,8 +37,16 @@ const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFil
 });
 // Clients that give up must not keep the server's socket list busy.
 server.on('tlsClientError', () => {});
-server.listen(0, '127.0.0.1', () => {
-  const port = `${server.address().port}\n`;
+// The TCP side accepts at once and hands each connection to the HTTPS server when its handshake
+// is due; until then the client's hello waits unread.
+const listener = net.createServer((socket) => {
+  socket.on('error', () => {});
+  setTimeout(() => {
+    if (!socket.destroyed) server.emit('connection', socket);
+  }, Number(handshakeDelay));
+});
+listener.listen(0, '127.0.0.1', () => {
+  const port = `${listener.address().port}\n`;
   if (portFile) {
     fs.writeFileSync(`${portFile}.part`, port);
     fs.renameSync(`${portFile}.part`, portFile);

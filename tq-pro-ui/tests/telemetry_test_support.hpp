@@ -205,15 +205,17 @@ inline const TestCertificate& test_certificate() {
 }
 
 // The loopback HTTPS server script, answering every request with `status` after `delay_ms`,
-// the body (none for 204) `body_delay_ms` after the head.
+// the body (none for 204) `body_delay_ms` after the head; each TLS handshake starts
+// `handshake_delay_ms` after the connection is accepted.
 class TestServer {
  public:
-  TestServer(int status, int delay_ms, int body_delay_ms = 0)
+  TestServer(int status, int delay_ms, int body_delay_ms = 0, int handshake_delay_ms = 0)
       : log_(dir_.path() / "requests.log"), port_(dir_.path() / "port"), stop_(dir_.path() / "stop") {
     const TestCertificate& cert = test_certificate();
     start_unix_program({TQ_NODE, TQ_SOURCE_DIR "/tq-pro-ui/tests/telemetry_test_server.mjs", unix_path(cert.cert),
                         unix_path(cert.key), unix_path(log_), std::to_string(status), std::to_string(delay_ms),
-                        std::to_string(body_delay_ms), unix_path(port_), unix_path(stop_)});
+                        std::to_string(body_delay_ms), std::to_string(handshake_delay_ms), unix_path(port_),
+                        unix_path(stop_)});
     if (!wait_until([&] { return fs::exists(port_); })) throw std::runtime_error("the node test server did not start");
     const std::string line = file_text(port_).value_or("");
     base_url_ = "https://127.0.0.1:" + line.substr(0, line.find('\n'));
@@ -310,16 +312,18 @@ inline const TestCertificate& test_certificate() {
 }
 
 // The loopback HTTPS server script, answering every request with `status` after `delay_ms`,
-// the body (none for 204) `body_delay_ms` after the head.
+// the body (none for 204) `body_delay_ms` after the head; each TLS handshake starts
+// `handshake_delay_ms` after the connection is accepted.
 class TestServer {
  public:
-  TestServer(int status, int delay_ms, int body_delay_ms = 0) : log_(dir_.path() / "requests.log") {
+  TestServer(int status, int delay_ms, int body_delay_ms = 0, int handshake_delay_ms = 0) : log_(dir_.path() / "requests.log") {
     const TestCertificate& cert = test_certificate();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_ = spawn_program({"node", TQ_SOURCE_DIR "/tq-pro-ui/tests/telemetry_test_server.mjs",
                           cert.cert.string(), cert.key.string(), log_.string(), std::to_string(status),
-                          std::to_string(delay_ms), std::to_string(body_delay_ms)},
+                          std::to_string(delay_ms), std::to_string(body_delay_ms),
+                          std::to_string(handshake_delay_ms)},
                          fds[1]);
     ::close(fds[1]);
     std::string line;

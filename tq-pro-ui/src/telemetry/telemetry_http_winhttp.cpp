@@ -4,11 +4,17 @@
 #include <winhttp.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "telemetry/telemetry_http.hpp"
@@ -37,6 +43,7 @@ std::optional<std::wstring> widen(std::string_view utf8) {
 class Deadline {
  public:
   Deadline() : end_(std::chrono::steady_clock::now() + request_limit) {}
+  [[nodiscard]] std::chrono::steady_clock::time_point end() const { return end_; }
   [[nodiscard]] int remaining_ms() const {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
@@ -44,6 +51,56 @@ class Deadline {
 
  private:
   std::chrono::steady_clock::time_point end_;
+};
+
+// Owns the request handle and closes it at the deadline: WinHTTP bounds each phase (connect, the
+// TLS handshake, send, the wait for the head) on its own, never the request as a whole, and
+// closing the handle is how a blocking call in progress is cut short. Once the deadline has closed
+// it, the handle is not used again and nothing the request returned is taken.
+class RequestWatchdog {
+ public:
+  RequestWatchdog(HINTERNET request, std::chrono::steady_clock::time_point deadline) : request_(request) {
+    thread_ = std::thread([this, deadline] {
+      std::unique_lock lock(mutex_);
+      if (!wake_.wait_until(lock, deadline, [this] { return finished_; })) close_locked();
+    });
+  }
+  RequestWatchdog(const RequestWatchdog&) = delete;
+  RequestWatchdog& operator=(const RequestWatchdog&) = delete;
+  ~RequestWatchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+      close_locked();
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  // Runs `step` on the request unless the deadline has closed it; false then, or when the step
+  // fails, or when the deadline passed while it ran. A blocking step runs without the lock, so
+  // that the watchdog can close the handle under it.
+  template <typename Step>
+  bool run(Step step, bool blocking) {
+    std::unique_lock lock(mutex_);
+    if (request_ == nullptr) return false;
+    HINTERNET request = request_;
+    if (blocking) lock.unlock();
+    const bool ok = step(request);
+    if (blocking) lock.lock();
+    return ok && request_ != nullptr;
+  }
+
+ private:
+  void close_locked() {
+    if (request_ != nullptr) WinHttpCloseHandle(std::exchange(request_, nullptr));
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  HINTERNET request_;
+  bool finished_ = false;
+  std::thread thread_;
 };
 
 // The DER bytes of the first certificate of a PEM file.
@@ -106,39 +163,48 @@ std::optional<long> post_json(const TelemetryEndpoint& endpoint, const std::stri
   const Internet connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
   if (!connection) return std::nullopt;
   const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-  const Internet request(WinHttpOpenRequest(connection.get(), L"POST", object.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                            WINHTTP_DEFAULT_ACCEPT_TYPES, secure));
-  if (!request) return std::nullopt;
-  if (pinned) {
-    // Tests only: the loopback server's own certificate stands in for the system's roots, and is
-    // compared byte for byte once the connection is up. The name check is skipped because a
-    // certificate for an IP address never matches it under Wine.
-    DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_CN_INVALID;
-    if (!WinHttpSetOption(request.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags)) return std::nullopt;
-  }
-
-  // WinHTTP bounds each phase on its own: each gets what is left of the 3 seconds. The wait for
-  // the response head has an option of its own besides the receive timeout, and it must be set
-  // before the request is sent to take effect.
-  const int left = deadline.remaining_ms();
-  DWORD head_ms = static_cast<DWORD>(left);
-  if (left == 0 || !WinHttpSetTimeouts(request.get(), left, left, left, left) ||
-      !WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &head_ms, sizeof head_ms)) {
+  HINTERNET opened = WinHttpOpenRequest(connection.get(), L"POST", object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                         WINHTTP_DEFAULT_ACCEPT_TYPES, secure);
+  if (!opened) return std::nullopt;
+  std::optional<RequestWatchdog> watchdog;
+  try {
+    watchdog.emplace(opened, deadline.end());
+  } catch (const std::system_error&) {
+    WinHttpCloseHandle(opened);
     return std::nullopt;
   }
-  static constexpr wchar_t content_type[] = L"Content-Type: application/json";
-  if (!WinHttpSendRequest(request.get(), content_type, static_cast<DWORD>(-1), const_cast<char*>(body.data()),
-                          static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0)) {
-    return std::nullopt;
-  }
-  if (!WinHttpReceiveResponse(request.get(), nullptr)) return std::nullopt;
-  if (pinned && !server_certificate_is(request.get(), *pinned)) return std::nullopt;
-
+  // Each phase is bounded on its own as well, by what is left of the 3 seconds. The wait for the
+  // response head has an option of its own besides the receive timeout, and it must be set before
+  // the request is sent to take effect.
+  const auto configure = [&](HINTERNET request) {
+    if (pinned) {
+      // Tests only: the loopback server's own certificate stands in for the system's roots, and is
+      // compared byte for byte once the connection is up. The name check is skipped because a
+      // certificate for an IP address never matches it under Wine.
+      DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_CN_INVALID;
+      if (!WinHttpSetOption(request, WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags)) return false;
+    }
+    const int left = deadline.remaining_ms();
+    DWORD head_ms = static_cast<DWORD>(left);
+    return left != 0 && WinHttpSetTimeouts(request, left, left, left, left) &&
+           WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &head_ms, sizeof head_ms);
+  };
+  const auto send = [&](HINTERNET request) {
+    static constexpr wchar_t content_type[] = L"Content-Type: application/json";
+    return WinHttpSendRequest(request, content_type, static_cast<DWORD>(-1), const_cast<char*>(body.data()),
+                              static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0) != FALSE;
+  };
+  const auto receive = [](HINTERNET request) { return WinHttpReceiveResponse(request, nullptr) != FALSE; };
   // The status of the final response head; the body is released unread with the handle.
   DWORD status = 0;
-  DWORD size = sizeof status;
-  if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
+  const auto read_status = [&](HINTERNET request) {
+    if (pinned && !server_certificate_is(request, *pinned)) return false;
+    DWORD size = sizeof status;
+    return WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) != FALSE;
+  };
+  if (!watchdog->run(configure, false) || !watchdog->run(send, true) || !watchdog->run(receive, true) ||
+      !watchdog->run(read_status, false)) {
     return std::nullopt;
   }
   return static_cast<long>(status);
