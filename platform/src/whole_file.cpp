@@ -1,4 +1,5 @@
-// The whole-file write, written once for every system on top of the steps in whole_file_ops.hpp.
+// The whole-file read and write, written once for every system on top of the steps in
+// whole_file_ops.hpp.
 #include "tq/platform/whole_file.hpp"
 
 #include <string>
@@ -66,6 +67,28 @@ std::expected<void, IoError> write_in_place(const fs::path& target, std::string_
 
 }  // namespace
 
+std::expected<void, IoError> read_whole_file(const fs::path& path, std::string& text) {
+  auto file = ops::open_for_reading(path);
+  if (!file) return std::unexpected(file.error());
+  // One byte more than the file holds, so the read that finds the end needs no more room.
+  const std::size_t length = ops::length_hint(*file);
+  const auto grow_to = [&text](std::size_t room) { text.resize_and_overwrite(room, [](char*, std::size_t n) { return n; }); };
+  grow_to(length > 0 ? length + 1 : 4096);
+  std::size_t size = 0;
+  for (;;) {
+    if (size == text.size()) grow_to(size * 2);
+    const auto n = ops::read_some(*file, text.data() + size, text.size() - size);
+    if (!n) {
+      text.clear();
+      return std::unexpected(n.error());
+    }
+    if (*n == 0) break;
+    size += *n;
+  }
+  text.resize(size);
+  return {};
+}
+
 std::expected<void, IoError> write_whole_file(const fs::path& path, std::string_view bytes) {
   const auto target = ops::resolve_links(path);
   if (!target) return std::unexpected(target.error());
@@ -77,7 +100,7 @@ std::expected<void, IoError> write_whole_file(const fs::path& path, std::string_
   const fs::path folder = target->parent_path();
   const std::u8string prefix = temp_prefix(*target);
   fs::path temp;
-  auto create_temp = [&]() -> std::expected<ops::WriteFile, IoError> {
+  auto create_temp = [&]() -> std::expected<ops::File, IoError> {
     for (int attempt = 1;; ++attempt) {
       const std::string random = random_uuid_v4();
       temp = folder / fs::path(prefix + std::u8string(random.begin(), random.end()) + std::u8string(temp_suffix));

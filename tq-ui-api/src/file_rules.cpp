@@ -5,7 +5,6 @@
 #include "tq/api/json/utf8.hpp"
 #include "tq/platform/folders.hpp"
 #include "tq/platform/whole_file.hpp"
-#include "tq/platform/whole_file_ops.hpp"
 
 namespace tq::api {
 namespace fs = std::filesystem;
@@ -17,7 +16,7 @@ bool is_present(const fs::path& path) {
 }
 
 std::expected<void, IoError> read_whole_file_bytes(const fs::path& path, std::string& text) {
-  return platform::whole_file_ops::read_all(path, text);
+  return platform::read_whole_file(path, text);
 }
 
 IoError not_utf8() { return IoError::custom("stream did not contain valid UTF-8"); }

@@ -19,7 +19,7 @@ namespace {
 // The kernel's own limit on links followed in one lookup (MAXSYMLINKS).
 constexpr int link_limit = 40;
 
-int fd_of(const WriteFile& file) { return static_cast<int>(file.native()); }
+int fd_of(const File& file) { return static_cast<int>(file.native()); }
 
 // open(2), repeated when a signal interrupts it; new files get 0666 less the umask.
 int open_file(const fs::path& path, int flags) {
@@ -32,11 +32,11 @@ int open_file(const fs::path& path, int flags) {
 
 }  // namespace
 
-WriteFile::~WriteFile() {
+File::~File() {
   if (native_ != none) ::close(static_cast<int>(native_));
 }
 
-std::expected<void, IoError> WriteFile::close() {
+std::expected<void, IoError> File::close() {
   if (native_ == none) return {};
   const int fd = static_cast<int>(std::exchange(native_, none));
   // Linux releases the descriptor even when close reports an error, so it is never retried.
@@ -44,30 +44,24 @@ std::expected<void, IoError> WriteFile::close() {
   return {};
 }
 
-std::expected<void, IoError> read_all(const fs::path& path, std::string& text) {
+std::expected<File, IoError> open_for_reading(const fs::path& path) {
   const int raw = open_file(path, O_RDONLY);
   if (raw < 0) return std::unexpected(IoError::last());
-  const FileDescriptor owner(raw);
+  return File(raw);
+}
 
-  // One byte more than the file holds, so the read that finds the end needs no more room.
+std::size_t length_hint(const File& file) {
   struct stat st {};
-  std::size_t room = 4096;
-  if (::fstat(raw, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) room = static_cast<std::size_t>(st.st_size) + 1;
-  std::size_t size = 0;
-  text.resize_and_overwrite(room, [](char*, std::size_t n) { return n; });
+  if (::fstat(fd_of(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) return static_cast<std::size_t>(st.st_size);
+  return 0;
+}
+
+std::expected<std::size_t, IoError> read_some(File& file, char* into, std::size_t room) {
   for (;;) {
-    if (size == text.size()) text.resize_and_overwrite(size * 2, [](char*, std::size_t n) { return n; });
-    const ssize_t n = ::read(raw, text.data() + size, text.size() - size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      text.clear();
-      return std::unexpected(IoError::last());
-    }
-    if (n == 0) break;
-    size += static_cast<std::size_t>(n);
+    const ssize_t n = ::read(fd_of(file), into, room);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return std::unexpected(IoError::last());
   }
-  text.resize(size);
-  return {};
 }
 
 std::expected<fs::path, IoError> resolve_links(const fs::path& path) {
@@ -92,10 +86,10 @@ std::expected<void, IoError> check_writable(const fs::path& target) {
 
 // The hold is an exclusive flock on the file: the kernel drops it when the writer's descriptor goes,
 // however the writer ends, and it means the same in every PID namespace.
-std::expected<WriteFile, IoError> create_held(const fs::path& path, const fs::path& like) {
+std::expected<File, IoError> create_held(const fs::path& path, const fs::path& like) {
   const int raw = open_file(path, O_WRONLY | O_CREAT | O_EXCL);
   if (raw < 0) return std::unexpected(IoError::last());
-  WriteFile file(raw);
+  File file(raw);
   if (::flock(raw, LOCK_EX | LOCK_NB) != 0) {
     // A cleaning save took the new file before we held it, and is removing it: another name.
     if (errno == EWOULDBLOCK) return std::unexpected(IoError::from_code(EEXIST));
@@ -126,13 +120,13 @@ void remove_if_unheld(const fs::path& path) noexcept {
   (void)::unlink(path.c_str());
 }
 
-std::expected<WriteFile, IoError> open_truncated(const fs::path& path) {
+std::expected<File, IoError> open_truncated(const fs::path& path) {
   const int raw = open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
   if (raw < 0) return std::unexpected(IoError::last());
-  return WriteFile(raw);
+  return File(raw);
 }
 
-std::expected<void, IoError> write_all(WriteFile& file, std::string_view bytes) {
+std::expected<void, IoError> write_all(File& file, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_of(file), bytes.data(), bytes.size());
     if (n < 0) {
@@ -144,12 +138,12 @@ std::expected<void, IoError> write_all(WriteFile& file, std::string_view bytes) 
   return {};
 }
 
-std::expected<void, IoError> flush(WriteFile& file) {
+std::expected<void, IoError> flush(File& file) {
   if (::fsync(fd_of(file)) != 0) return std::unexpected(IoError::last());
   return {};
 }
 
-std::expected<void, IoError> replace_held(WriteFile&, const fs::path& from, const fs::path& to) {
+std::expected<void, IoError> replace_held(File&, const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(IoError::last());
   return {};
 }

@@ -25,21 +25,17 @@ std::vector<std::string> command_line_arguments() { return split_command_line(Ge
 
 std::optional<std::string> environment_variable(const char* name) {
   const std::wstring wide_name = windows::to_utf16(name);
-  std::wstring value(64, L'\0');
-  for (;;) {
+  // Too small a buffer gives the size needed, terminator included; 0 is an empty value as well as
+  // a failure, told apart by the last error.
+  const auto value = windows::text_that_fits(64, [&](wchar_t* buffer, DWORD size) {
     SetLastError(ERROR_SUCCESS);
-    const DWORD n = GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
-    if (n == 0) {
-      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
-      return std::string();
-    }
-    // Too small a buffer gives the size needed, terminator included.
-    if (n < value.size()) {
-      value.resize(n);
-      return windows::to_utf8(value, windows::UnpairedSurrogate::keep);
-    }
-    value.resize(n);
+    return GetEnvironmentVariableW(wide_name.c_str(), buffer, size);
+  });
+  if (!value) {
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::string();
   }
+  return windows::to_utf8(*value, windows::UnpairedSurrogate::keep);
 }
 
 }  // namespace tq::platform

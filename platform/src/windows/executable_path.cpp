@@ -4,20 +4,16 @@
 
 #include <string>
 
+#include "wide_text.hpp"
+
 namespace tq::platform {
 
 std::expected<std::filesystem::path, IoError> current_executable_path() {
-  // A path that fills the buffer may have been cut short: grow it until the whole path fits.
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return std::unexpected(IoError::last());
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      return std::filesystem::path(buffer);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
+  // A path that fills the buffer may have been cut short.
+  const auto path = windows::text_that_fits(
+      MAX_PATH, [](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
+  if (!path) return std::unexpected(IoError::last());
+  return std::filesystem::path(*path);
 }
 
 }  // namespace tq::platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "owned_handle.hpp"
+#include "wide_text.hpp"
 #include "tq/platform/whole_file.hpp"
 
 namespace tq::platform::whole_file_ops {
@@ -19,52 +20,43 @@ namespace {
 // The runtime may open the same files at any moment; nothing here keeps it out.
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE handle_of(const WriteFile& file) { return reinterpret_cast<HANDLE>(file.native()); }
+HANDLE handle_of(const File& file) { return reinterpret_cast<HANDLE>(file.native()); }
 
-std::expected<WriteFile, IoError> open_for_writing(const fs::path& path, DWORD disposition,
-                                                   DWORD access = GENERIC_WRITE, DWORD share = share_all) {
+std::expected<File, IoError> open_file(const fs::path& path, DWORD access, DWORD share, DWORD disposition) {
   HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::unexpected(IoError::last());
-  return WriteFile(reinterpret_cast<WriteFile::Native>(handle));
+  return File(reinterpret_cast<File::Native>(handle));
 }
 
 }  // namespace
 
-WriteFile::~WriteFile() {
+File::~File() {
   if (native_ != none) CloseHandle(reinterpret_cast<HANDLE>(native_));
 }
 
-std::expected<void, IoError> WriteFile::close() {
+std::expected<void, IoError> File::close() {
   if (native_ == none) return {};
   HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(native_, none));
   if (!CloseHandle(handle)) return std::unexpected(IoError::last());
   return {};
 }
 
-std::expected<void, IoError> read_all(const fs::path& path, std::string& text) {
-  const windows::OwnedHandle file = windows::own_handle(
-      CreateFileW(path.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::unexpected(IoError::last());
-  // One byte more than the file holds, so the read that finds the end needs no more room.
+std::expected<File, IoError> open_for_reading(const fs::path& path) {
+  return open_file(path, GENERIC_READ, share_all, OPEN_EXISTING);
+}
+
+std::size_t length_hint(const File& file) {
   LARGE_INTEGER length{};
-  std::size_t room = 4096;
-  if (GetFileSizeEx(file.get(), &length) && length.QuadPart > 0) room = static_cast<std::size_t>(length.QuadPart) + 1;
-  std::size_t size = 0;
-  text.resize_and_overwrite(room, [](char*, std::size_t n) { return n; });
-  for (;;) {
-    if (size == text.size()) text.resize_and_overwrite(size * 2, [](char*, std::size_t n) { return n; });
-    // ReadFile counts in 32 bits.
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(text.size() - size, DWORD{1} << 30));
-    DWORD n = 0;
-    if (!ReadFile(file.get(), text.data() + size, want, &n, nullptr)) {
-      text.clear();
-      return std::unexpected(IoError::last());
-    }
-    if (n == 0) break;
-    size += n;
-  }
-  text.resize(size);
-  return {};
+  if (GetFileSizeEx(handle_of(file), &length) && length.QuadPart > 0) return static_cast<std::size_t>(length.QuadPart);
+  return 0;
+}
+
+std::expected<std::size_t, IoError> read_some(File& file, char* into, std::size_t room) {
+  // ReadFile counts in 32 bits.
+  const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, DWORD{1} << 30));
+  DWORD n = 0;
+  if (!ReadFile(handle_of(file), into, want, &n, nullptr)) return std::unexpected(IoError::last());
+  return n;
 }
 
 std::expected<fs::path, IoError> resolve_links(const fs::path& path) {
@@ -79,17 +71,10 @@ std::expected<fs::path, IoError> resolve_links(const fs::path& path) {
     if (GetLastError() == ERROR_CANT_RESOLVE_FILENAME) return std::unexpected(IoError::last());
     return path;
   }
-  std::wstring final_path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetFinalPathNameByHandleW(file.get(), final_path.data(), static_cast<DWORD>(final_path.size()),
-                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) return path;
-    if (n < final_path.size()) {
-      final_path.resize(n);
-      return fs::path(final_path);
-    }
-    final_path.resize(n);
-  }
+  const auto final_path = windows::text_that_fits(MAX_PATH, [&](wchar_t* buffer, DWORD size) {
+    return GetFinalPathNameByHandleW(file.get(), buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  });
+  return final_path ? fs::path(*final_path) : path;
 }
 
 std::expected<void, IoError> check_writable(const fs::path& target) {
@@ -106,23 +91,23 @@ std::expected<void, IoError> check_writable(const fs::path& target) {
 // The hold is the open handle itself: it shares reading and writing but not deletion, so that no
 // other process can remove or rename the file until the handle is closed, however the writer ends.
 // It may delete, for the replace made through it.
-std::expected<WriteFile, IoError> create_held(const fs::path& path, const fs::path&) {
+std::expected<File, IoError> create_held(const fs::path& path, const fs::path&) {
   // A new file in the folder takes the folder's inherited permissions, as the replaced one had.
-  return open_for_writing(path, CREATE_NEW, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  return open_file(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_NEW);
 }
 
 // The system refuses to delete a file that a writer holds open without shared deletion.
 void remove_if_unheld(const fs::path& path) noexcept { (void)DeleteFileW(path.c_str()); }
 
-std::expected<WriteFile, IoError> open_truncated(const fs::path& path) {
+std::expected<File, IoError> open_truncated(const fs::path& path) {
   // OPEN_ALWAYS and then truncating keeps the file's attributes, where CREATE_ALWAYS would refuse
   // a hidden file.
-  auto file = open_for_writing(path, OPEN_ALWAYS);
+  auto file = open_file(path, GENERIC_WRITE, share_all, OPEN_ALWAYS);
   if (file && !SetEndOfFile(handle_of(*file))) return std::unexpected(IoError::last());
   return file;
 }
 
-std::expected<void, IoError> write_all(WriteFile& file, std::string_view bytes) {
+std::expected<void, IoError> write_all(File& file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
@@ -132,14 +117,14 @@ std::expected<void, IoError> write_all(WriteFile& file, std::string_view bytes) 
   return {};
 }
 
-std::expected<void, IoError> flush(WriteFile& file) {
+std::expected<void, IoError> flush(File& file) {
   if (!FlushFileBuffers(handle_of(file))) return std::unexpected(IoError::last());
   return {};
 }
 
 // Renamed through the writer's own handle: a rename by name would need the handle to share
 // deletion, and another save could then remove the file before the rename.
-std::expected<void, IoError> replace_held(WriteFile& file, const fs::path&, const fs::path& to) {
+std::expected<void, IoError> replace_held(File& file, const fs::path&, const fs::path& to) {
   const std::wstring name = to.wstring();
   // FILE_RENAME_INFO ends in the name, which runs past the structure.
   std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));

@@ -1,5 +1,10 @@
 #pragma once
 // Conversions between the system's UTF-16 text and our UTF-8 strings.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +19,23 @@ enum class UnpairedSurrogate {
 [[nodiscard]] std::string to_utf8(std::wstring_view text, UnpairedSurrogate unpaired);
 // Bytes that are not valid UTF-8 become U+FFFD.
 [[nodiscard]] std::wstring to_utf16(std::string_view text);
+
+// The text a system call writes into a caller's UTF-16 buffer, with more room until it fits.
+// `fill(buffer, size)` returns the text's length when it fits (less than `size`), or when it does
+// not either the room it needs or `size` itself (a text cut short), or 0 when the call fails.
+// Empty on failure, with the system's last error telling why.
+template <typename Fill>
+[[nodiscard]] std::optional<std::wstring> text_that_fits(std::size_t first_size, Fill fill) {
+  std::wstring buffer(first_size, L'\0');
+  for (;;) {
+    const DWORD n = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return std::nullopt;
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return buffer;
+    }
+    buffer.resize(std::max<std::size_t>(n, buffer.size() * 2));
+  }
+}
 
 }  // namespace tq::platform::windows

@@ -1,12 +1,18 @@
 #pragma once
-// The whole-file write of the shared files, the same rule on every system.
+// The whole-file read and write of the shared files, the same rules on every system.
 #include <expected>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "tq/platform/io_error.hpp"
 
 namespace tq::platform {
+
+// The whole file's bytes into `text`, whose storage is reused: the file is read straight into
+// room sized from its length, with more room only when it grew meanwhile. The file is opened for
+// reading with read, write and delete shared. On failure `text` is left empty.
+[[nodiscard]] std::expected<void, IoError> read_whole_file(const std::filesystem::path& path, std::string& text);
 
 // Makes the file hold exactly `bytes`.
 //

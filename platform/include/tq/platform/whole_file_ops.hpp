@@ -17,20 +17,20 @@
 
 namespace tq::platform::whole_file_ops {
 
-// A file open for writing. It closes on destruction, where a failure can no longer be reported;
+// A file open for reading or writing. It closes on destruction, where a failure can no longer be reported;
 // close() reports it.
-class WriteFile {
+class File {
  public:
   // A descriptor on Linux, a HANDLE on Windows.
   using Native = std::intptr_t;
   static constexpr Native none = -1;
 
-  explicit WriteFile(Native native) : native_(native) {}
-  WriteFile(WriteFile&& other) noexcept : native_(std::exchange(other.native_, none)) {}
-  WriteFile& operator=(WriteFile&&) = delete;
-  WriteFile(const WriteFile&) = delete;
-  WriteFile& operator=(const WriteFile&) = delete;
-  ~WriteFile();
+  explicit File(Native native) : native_(native) {}
+  File(File&& other) noexcept : native_(std::exchange(other.native_, none)) {}
+  File& operator=(File&&) = delete;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
 
   [[nodiscard]] Native native() const { return native_; }
   // Closes now; the error is the system's report of a write it could not complete.
@@ -40,10 +40,12 @@ class WriteFile {
   Native native_;
 };
 
-// The whole file's bytes into `text`, whose storage is reused: the file is read straight into
-// room sized from its length, with more room only when it grew meanwhile. The file is opened for
-// reading with read, write and delete shared.
-[[nodiscard]] std::expected<void, IoError> read_all(const std::filesystem::path& path, std::string& text);
+// The whole-file read's steps: the open for reading (read, write and delete shared), the file's
+// length where the system knows it (0 otherwise), and one read of at most `room` bytes, repeated
+// when the system interrupts it (0 at the end of the file).
+[[nodiscard]] std::expected<File, IoError> open_for_reading(const std::filesystem::path& path);
+[[nodiscard]] std::size_t length_hint(const File& file);
+[[nodiscard]] std::expected<std::size_t, IoError> read_some(File& file, char* into, std::size_t room);
 
 // The file an in-place write of `path` would write: symbolic links are followed to their end,
 // a link to a missing file yields that file's path (the write creates it), and a path that is
@@ -59,7 +61,7 @@ class WriteFile {
 // Creates `path`, which must not exist yet, for writing, and holds it while the returned file is
 // open, so that remove_if_unheld leaves it alone whatever process or namespace asks. When `like`
 // is an existing file, the new file gets its permissions, so that a replace keeps them.
-[[nodiscard]] std::expected<WriteFile, IoError> create_held(const std::filesystem::path& path,
+[[nodiscard]] std::expected<File, IoError> create_held(const std::filesystem::path& path,
                                                             const std::filesystem::path& like);
 
 // Removes `path` unless a writer holds it (create_held); a failure is ignored, and a file whose
@@ -67,17 +69,17 @@ class WriteFile {
 void remove_if_unheld(const std::filesystem::path& path) noexcept;
 
 // The in-place write's open: creates the file, or truncates it when it exists.
-[[nodiscard]] std::expected<WriteFile, IoError> open_truncated(const std::filesystem::path& path);
+[[nodiscard]] std::expected<File, IoError> open_truncated(const std::filesystem::path& path);
 
 // Writes every byte, repeating writes the system interrupts or cuts short.
-[[nodiscard]] std::expected<void, IoError> write_all(WriteFile& file, std::string_view bytes);
+[[nodiscard]] std::expected<void, IoError> write_all(File& file, std::string_view bytes);
 
 // Waits until the file's bytes are on the disk.
-[[nodiscard]] std::expected<void, IoError> flush(WriteFile& file);
+[[nodiscard]] std::expected<void, IoError> flush(File& file);
 
 // Puts `from`, the file `file` holds, in the place of `to` in one step, while still holding it: a
 // reader sees the old file or the new one.
-[[nodiscard]] std::expected<void, IoError> replace_held(WriteFile& file, const std::filesystem::path& from,
+[[nodiscard]] std::expected<void, IoError> replace_held(File& file, const std::filesystem::path& from,
                                                         const std::filesystem::path& to);
 
 // Removes a file; a failure is ignored (used to clean up).
