@@ -1,5 +1,9 @@
 #include "tq/api/json/value.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 
@@ -200,7 +204,19 @@ std::size_t Document::storage_bytes() const {
 }
 
 Document::~Document() {
-  if (text_.capacity() < kLargeText || storage_bytes() > kKeptStorageLimit) return;
+  if (text_.capacity() < kLargeText) return;
+  if (storage_bytes() > kKeptStorageLimit) {
+    std::string().swap(text_);
+    std::string().swap(pool_);
+    std::vector<Node>().swap(nodes_);
+    std::vector<MemberSlot>().swap(members_);
+#if defined(__GLIBC__)
+    // glibc keeps the freed pages of the tables that grew step by step; handed back, the
+    // process's resident size returns to where it was before the document.
+    malloc_trim(0);
+#endif
+    return;
+  }
   Spare& kept = spare();
   if (kept.text.capacity() >= text_.capacity()) return;
   kept.text = std::move(text_);
