@@ -172,7 +172,8 @@ describe('long and hostile values', () => {
           await saveScreenshot(frame, `long-values-${tab}-${language.toLowerCase()}-${width}.png`);
           await driver.switchTo().frame(frame);
         }
-        assert.equal((await probe(driver)).pwned, null);
+        // Only the flag: the status line may still be the start-up sentence after the reload.
+        assert.equal(await driver.executeScript('return document.body.dataset.pwned ?? null'), null);
       }
       await driver.switchTo().defaultContent();
       assert.deepEqual(found, []);
