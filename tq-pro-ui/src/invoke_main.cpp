@@ -1,7 +1,8 @@
 // tq-invoke NAME [ARGS_JSON]: runs one console command without a window, against the same
 // shared folder the console uses. The reply goes to standard output (exit 0), a failure's text
-// to standard error (exit 1). Arguments are taken as UTF-8 text (on Windows converted from the
-// UTF-16 command line); the output is UTF-8 with "\n" line ends on every system.
+// to standard error (exit 1); --help or -h in place of NAME prints the usage to standard output
+// (exit 0). Arguments are taken as UTF-8 text (on Windows converted from the UTF-16 command line);
+// the output is UTF-8 with "\n" line ends on every system.
 #include <iostream>
 #include <optional>
 #include <string>
@@ -59,6 +60,10 @@ int main() {
     return 2;
   }
   const std::string name = command_line[1];
+  if (name == "--help" || name == "-h") {
+    std::cout << usage_text();
+    return 0;
+  }
   const std::string arguments = command_line.size() == 3 ? command_line[2] : "{}";
   // Read as the window's requests are read; the reader refuses the texts nlohmann refuses, and
   // nlohmann names where and why for a text typed by hand.
@@ -74,7 +79,8 @@ int main() {
   // A run of its own has no start-up switches.
   const tq::pro::LaunchOptions options;
   if (!tq::pro::invoke_dispatch(std::move(request), options)) {
-    std::cerr << "Command " << name << " not found\n";
+    std::cerr << "Command " << name << " not found\n"
+              << "tq-invoke: tq-invoke --help lists the commands\n";
     return 1;
   }
   if (!reply) {
