@@ -1,5 +1,6 @@
 #include "commands/invoke_dispatch.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ struct CommandEntry {
   std::string_view argument_key = {};
 };
 
-constexpr std::array<CommandEntry, 16> command_table{{
+constexpr auto command_table = std::to_array<CommandEntry>({
     {"bootstrap_state", run_bootstrap_state},
     {"load_config", run_load_config},
     {"save_config", run_save_config, save_config_key},
@@ -37,18 +38,12 @@ constexpr std::array<CommandEntry, 16> command_table{{
     {"list_running_processes", run_list_running_processes},
     {"telemetry_is_enabled", run_telemetry_is_enabled},
     {"telemetry_set_enabled", run_telemetry_set_enabled, telemetry_set_enabled_key},
-}};
+});
 
-constexpr std::size_t shortest_name = 11;
-constexpr std::size_t longest_name = 22;
-
-consteval bool table_lengths_hold() {
-  for (const auto& entry : command_table) {
-    if (entry.name.size() < shortest_name || entry.name.size() > longest_name) return false;
-  }
-  return true;
-}
-static_assert(table_lengths_hold());
+// The lengths the table's names span: a name outside them is unknown without comparing it.
+constexpr auto name_length = [](const CommandEntry& entry) { return entry.name.size(); };
+constexpr std::size_t shortest_name = name_length(std::ranges::min(command_table, {}, name_length));
+constexpr std::size_t longest_name = name_length(std::ranges::max(command_table, {}, name_length));
 
 // Exact, case-sensitive and in place: no copy of the name is made.
 CommandHandler find_handler(std::string_view name) {
