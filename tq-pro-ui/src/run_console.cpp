@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "app_context.hpp"
+#include "commands/invoke_dispatch.hpp"
 #include "embedded_assets.hpp"
 #include "launch_options.hpp"
+#include "telemetry/start_telemetry.hpp"
 #include "tq/platform/environment.hpp"
 #include "tq/platform/thread.hpp"
 #include "tq/webview/builder.hpp"
-#if __has_include("telemetry/start_telemetry.hpp")
-#include "telemetry/start_telemetry.hpp"
-#define TQ_HAVE_TELEMETRY 1
-#endif
-#if __has_include("commands/invoke_dispatch.hpp")
-#include "commands/invoke_dispatch.hpp"
-#define TQ_HAVE_INVOKE_DISPATCH 1
-#endif
 
 namespace tq::pro {
 namespace {
@@ -40,20 +34,13 @@ bool automation_requested(const std::vector<std::string>& arguments) {
 
 int run_console() {
   const std::vector<std::string> arguments = platform::command_line_arguments();
-#if defined(TQ_HAVE_TELEMETRY)
   start_telemetry(std::string(console_version));
-#endif
 
   LaunchOptions launch_options = scan_launch_options(arguments);
   tq::webview::Builder builder;
   const LaunchOptions& options = builder.manage(std::move(launch_options));
-#if defined(TQ_HAVE_INVOKE_DISPATCH)
   builder.invoke_handler(
       [&options](tq::webview::InvokeRequest request) { return invoke_dispatch(std::move(request), options); });
-#else
-  (void)options;
-  builder.invoke_handler([](tq::webview::InvokeRequest) { return false; });
-#endif
 #if defined(TQ_WEBDRIVER)
   builder.automation(automation_requested(arguments));
 #endif

@@ -10,8 +10,6 @@ namespace {
 constexpr const char* build_os = "windows";
 #elif defined(__linux__)
 constexpr const char* build_os = "linux";
-#elif defined(_WIN32)
-constexpr const char* build_os = "windows";
 #else
 #error "no name for this operating system"
 #endif
