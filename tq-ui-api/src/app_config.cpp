@@ -1,17 +1,16 @@
 #include "tq/api/app_config.hpp"
 
 #include "record_schemas.hpp"
+#include "tq/api/ui_languages.hpp"
 #include "tq/platform/ui_language.hpp"
 
 namespace tq::api {
 
 UiLang ui_language_for_id(std::uint16_t language_id) {
-  switch (language_id & 0x3FF) {
-    case 0x07: return UiLang::German;
-    case 0x0D: return UiLang::Hebrew;
-    case 0x19: return UiLang::Russian;
-    default: return UiLang::English;
+  for (const UiLanguage& language : ui_languages) {
+    if (language.primary_language_id == (language_id & 0x3FF)) return language.value;
   }
+  return UiLang::English;
 }
 
 UiLang default_ui_language() { return ui_language_for_id(platform::user_default_ui_language()); }

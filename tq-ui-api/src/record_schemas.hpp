@@ -10,6 +10,7 @@
 #include "tq/api/dict_records.hpp"
 #include "tq/api/json/record.hpp"
 #include "tq/api/runtime_records.hpp"
+#include "tq/api/ui_languages.hpp"
 
 namespace tq::api::json {
 
@@ -27,7 +28,11 @@ struct EnumNames<Lang> {
 };
 template <>
 struct EnumNames<UiLang> {
-  static constexpr std::array<std::string_view, 4> names{"English", "Russian", "Hebrew", "German"};
+  static constexpr auto names = [] {
+    std::array<std::string_view, ui_languages.size()> list{};
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = ui_languages[i].name;
+    return list;
+  }();
 };
 template <>
 struct EnumNames<RuntimeCommandKind> {

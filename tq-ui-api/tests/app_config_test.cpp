@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tq/api/json/value.hpp"
+#include "tq/api/ui_languages.hpp"
+#include "tq_test/test_support.hpp"
 
 namespace tq::api {
 namespace {
@@ -107,6 +109,21 @@ TEST(AppConfig, UiLanguageFollowsThePrimaryLanguage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(ui_language_for_id(c.id), c.lang);
+  }
+}
+
+// The list of interface languages, against the JSON names and the system's own ways of naming
+// the language: its id and, on Linux, the locale's language code.
+TEST(AppConfig, EveryInterfaceLanguageIsReadWrittenAndChosenByTheSystem) {
+  for (const UiLanguage& language : ui_languages) {
+    SCOPED_TRACE(language.name);
+    EXPECT_EQ(variant_name(language.value), language.name);
+    EXPECT_EQ(ui_language_for_id(static_cast<std::uint16_t>(0x0400 | language.primary_language_id)), language.value);
+#if !defined(_WIN32)
+    const std::string locale = std::string(language.code) + "_XX.UTF-8";
+    tq_test::ScopedEnv all("LC_ALL", locale.c_str()), messages("LC_MESSAGES", nullptr), lang("LANG", nullptr);
+    EXPECT_EQ(default_ui_language(), language.value);
+#endif
   }
 }
 

@@ -4,7 +4,17 @@ import { ru } from "./texts/ru.js";
 import { de } from "./texts/de.js";
 import { he } from "./texts/he.js";
 
-export const text_tables = { en, ru, de, he };
+// The interface languages: the UiLang name, the code of its text table (also the page's language
+// attribute), the table and the writing direction. A test holds the names and codes to the core's
+// list of interface languages.
+export const ui_languages = [
+  { name: "English", code: "en", table: en, direction: "ltr" },
+  { name: "Russian", code: "ru", table: ru, direction: "ltr" },
+  { name: "German", code: "de", table: de, direction: "ltr" },
+  { name: "Hebrew", code: "he", table: he, direction: "rtl" },
+];
+
+export const text_tables = Object.fromEntries(ui_languages.map(({ code, table }) => [code, table]));
 
 let current_language = "en";
 
@@ -16,10 +26,12 @@ export function set_current_language(code) {
   current_language = code;
 }
 
-const language_codes = { English: "en", Russian: "ru", German: "de", Hebrew: "he" };
-
 export function ui_language_code(name) {
-  return Object.hasOwn(language_codes, name) ? language_codes[name] : "en";
+  return ui_languages.find((language) => language.name === name)?.code ?? "en";
+}
+
+export function text_direction(code) {
+  return ui_languages.find((language) => language.code === code)?.direction ?? "ltr";
 }
 
 // Missing key → the English entry → the key itself. Templates take their values in a fixed order.

@@ -1,6 +1,6 @@
 // The interface-language switch: relabels the static page, then re-renders every view.
 import { ui_state } from "./state.js";
-import { tr, ui_language_code, set_current_language } from "./i18n.js";
+import { tr, ui_language_code, text_direction, set_current_language } from "./i18n.js";
 import { refresh_dirty_flags } from "./dirty_flags.js";
 import { render_summary, render_asset_health } from "./views/overview.js";
 import { render_runtime_status, render_runtime_paths } from "./views/diagnostics.js";
@@ -96,7 +96,7 @@ export function apply_ui_language(name) {
   const code = ui_language_code(name);
   set_current_language(code);
   document.documentElement.lang = code;
-  document.documentElement.dir = code === "he" ? "rtl" : "ltr";
+  document.documentElement.dir = text_direction(code);
   relabel_page();
   refresh_dirty_flags(null); // the drafts are as they were; only the texts change
   render_runtime_status();

@@ -1,6 +1,8 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { tr, lookup_text, ui_language_code, text_tables, set_current_language } from "../src/i18n.js";
+import { readFileSync } from "node:fs";
+import { tr, lookup_text, ui_language_code, text_direction, text_tables, ui_languages, set_current_language }
+  from "../src/i18n.js";
 
 const untranslated = [
   "labelUndoHotkey", "labelTranslitHotkey", "labelPauseHotkey", "labelSuggestionHotkey",
@@ -33,6 +35,16 @@ test("ui_language_code maps the four names and defaults to English", () => {
     ["hebrew", "en"], ["", "en"], [null, "en"], [undefined, "en"], ["constructor", "en"],
   ];
   for (const [name, code] of cases) assert.equal(ui_language_code(name), code, String(name));
+});
+
+test("the interface languages are the core's; Hebrew alone is written right to left", () => {
+  const header = readFileSync(new URL("../../tq-ui-api/include/tq/api/ui_languages.hpp", import.meta.url), "utf8");
+  const core = [...header.matchAll(/UiLanguage\{UiLang::\w+, "([^"]+)", "([^"]+)", 0x[0-9A-Fa-f]+\}/g)]
+    .map(([, name, code]) => `${name}=${code}`);
+  assert.ok(core.length > 0, "the core's list is read");
+  assert.deepEqual(ui_languages.map(({ name, code }) => `${name}=${code}`).sort(), core.sort());
+  const directions = [["en", "ltr"], ["ru", "ltr"], ["de", "ltr"], ["he", "rtl"], ["xx", "ltr"]];
+  for (const [code, direction] of directions) assert.equal(text_direction(code), direction, code);
 });
 
 test("the tables hold the English keys: all in Russian, all but the ten in German and Hebrew", () => {

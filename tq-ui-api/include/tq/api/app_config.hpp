@@ -63,7 +63,8 @@ struct AppConfig {
   friend bool operator==(const AppConfig&, const AppConfig&) = default;
 };
 
-// The interface language from the system's language id (low ten bits: 0x07, 0x0D, 0x19).
+// The interface language from the system's language id (its low ten bits, the primary language;
+// see ui_languages.hpp); English for any other.
 [[nodiscard]] UiLang ui_language_for_id(std::uint16_t language_id);
 [[nodiscard]] UiLang default_ui_language();
 
