@@ -33,35 +33,15 @@ std::string_view variant_name(Lang value) { return json::Codec<Lang>::name_of(va
 std::string_view variant_name(UiLang value) { return json::Codec<UiLang>::name_of(value); }
 
 AppConfig AppConfig::make_default() {
+  // The required fields' values here; every other field's default is the schema's, which a reader
+  // also fills an absent key with.
   AppConfig c;
   c.mode = SwitchMode::Both;
   c.hotkey = "Pause";
-  c.pause_hotkey = default_pause_hotkey();
-  c.undo_hotkey = default_undo_hotkey();
   c.confidence_threshold = 0.1F;
   c.hebrew_layout = HebrewLayoutVariant::Si1452Classic;
   c.buffer_size = 64;
-  c.dictionary_enabled = true;
-  c.auto_switch_layout = true;
-  c.translit_hotkey = default_translit_hotkey();
-  c.suggestion_hotkey = default_suggestion_hotkey();
-  c.suggestion_toggle_hotkey = default_suggestion_toggle_hotkey();
-  c.suggestion_up_hotkey = default_suggestion_up_hotkey();
-  c.suggestion_down_hotkey = default_suggestion_down_hotkey();
-  c.accept_word_hotkey = default_accept_word_hotkey();
-  c.translit_languages = default_translit_languages();
-  c.translit_phrase_mode = false;
-  c.overlay_badge = true;
-  c.suggestions_enabled = true;
-  c.live_translit_enabled = true;
-  c.suggestions_max_items = 5;
-  c.ui_language = default_ui_language();
-  c.smart_capitalize = true;
-  c.fix_icaps = true;
-  c.dictionary_picker_hotkey = default_dictionary_picker_hotkey();
-  c.wordforms_picker_hotkey = default_wordforms_picker_hotkey();
-  c.silent_start = true;
-  c.trigger_settle_ms = 15;
+  json::Codec<AppConfig>::fill_defaults(c);
   return c;
 }
 

@@ -94,12 +94,17 @@ struct Codec<R> {
   static bool read_value_field(Value v, R& record, std::string& error) {
     return Codec<TypeOf<I>>::read(v, record.*field<I>().member, error);
   }
+  template <std::size_t I>
+  static void fill_default(R& record) {
+    constexpr const auto& f = field<I>();
+    if constexpr (f.presence == Presence::Defaulted) record.*f.member = f.make_default();
+  }
   // Fills an absent field; false when it is required.
   template <std::size_t I>
   static bool fill_absent(R& record, bool array_form) {
     constexpr const auto& f = field<I>();
     if constexpr (f.presence == Presence::Defaulted) {
-      record.*f.member = f.make_default();
+      fill_default<I>(record);
       return true;
     } else if constexpr (f.presence == Presence::Optional) {
       record.*f.member = {};
@@ -137,6 +142,10 @@ struct Codec<R> {
       return std::array<bool (*)(R&, bool), kCount>{&fill_absent<I>...};
     }(std::make_index_sequence<kCount>{});
     return table[i](record, array_form);
+  }
+  // Every field that has a default takes it, in field order; the others are left as they are.
+  static void fill_defaults(R& record) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (fill_default<I>(record), ...); }(std::make_index_sequence<kCount>{});
   }
 
   // Object form, after the members: the first required field still absent in field order, or -1
