@@ -11,6 +11,7 @@
 
 #include "tq/platform/executable_path.hpp"
 #include "tq/platform/path_text.hpp"
+#include "tq_test/default_config.hpp"
 #include "tq_test/test_support.hpp"
 
 namespace tq::pro {
@@ -22,17 +23,8 @@ using platform::path_to_utf8;
 using tq_test::os_error;
 namespace windows_error = tq_test::windows_error;
 
-constexpr const char* default_config_json =
-    R"({"mode":"Both","hotkey":"Pause","pause_hotkey":"Ctrl+Shift+P","undo_hotkey":"Shift+Pause",)"
-    R"("confidence_threshold":0.1,"exclusion_list":[],"hebrew_layout":"Si1452Classic","buffer_size":64,)"
-    R"("dictionary_enabled":true,"auto_switch_layout":true,"translit_hotkey":"Ctrl+Alt+T",)"
-    R"("suggestion_hotkey":"Right","suggestion_toggle_hotkey":"Ctrl+Alt+S","suggestion_up_hotkey":"Up",)"
-    R"("suggestion_down_hotkey":"Down","accept_word_hotkey":"Ctrl+Insert",)"
-    R"("translit_languages":["Russian","Hebrew"],"translit_phrase_mode":false,"overlay_badge":true,)"
-    R"("suggestions_enabled":true,"live_translit_enabled":true,"suggestions_max_items":5,)"
-    R"("ui_language":"English","smart_capitalize":true,"fix_icaps":true,"spellcheck_accepted_words":[],)"
-    R"("dictionary_picker_hotkey":"Ctrl+Alt+K","wordforms_picker_hotkey":"Ctrl+Alt+W","silent_start":true,)"
-    R"("trigger_settle_ms":15})";
+// The commands' defaults follow LC_ALL=C, set by the fixture: English.
+const std::string default_config_json = tq_test::default_config_json("English");
 
 // A request payload: an nlohmann value goes through its text, as the bridge sends it.
 struct Payload {

@@ -13,6 +13,7 @@
 
 #include "tq/api/json/value.hpp"
 #include "tq/api/ui_languages.hpp"
+#include "tq_test/default_config.hpp"
 #include "tq_test/test_support.hpp"
 
 namespace tq::api {
@@ -54,48 +55,11 @@ std::string config_text_with(std::string_view key, std::string_view value) {
 
 json required_value() { return json::parse(config_text()); }
 
-const char* const kDefaultFile =
-    "{\n"
-    "  \"mode\": \"Both\",\n"
-    "  \"hotkey\": \"Pause\",\n"
-    "  \"pause_hotkey\": \"Ctrl+Shift+P\",\n"
-    "  \"undo_hotkey\": \"Shift+Pause\",\n"
-    "  \"confidence_threshold\": 0.1,\n"
-    "  \"exclusion_list\": [],\n"
-    "  \"hebrew_layout\": \"Si1452Classic\",\n"
-    "  \"buffer_size\": 64,\n"
-    "  \"dictionary_enabled\": true,\n"
-    "  \"auto_switch_layout\": true,\n"
-    "  \"translit_hotkey\": \"Ctrl+Alt+T\",\n"
-    "  \"suggestion_hotkey\": \"Right\",\n"
-    "  \"suggestion_toggle_hotkey\": \"Ctrl+Alt+S\",\n"
-    "  \"suggestion_up_hotkey\": \"Up\",\n"
-    "  \"suggestion_down_hotkey\": \"Down\",\n"
-    "  \"accept_word_hotkey\": \"Ctrl+Insert\",\n"
-    "  \"translit_languages\": [\n"
-    "    \"Russian\",\n"
-    "    \"Hebrew\"\n"
-    "  ],\n"
-    "  \"translit_phrase_mode\": false,\n"
-    "  \"overlay_badge\": true,\n"
-    "  \"suggestions_enabled\": true,\n"
-    "  \"live_translit_enabled\": true,\n"
-    "  \"suggestions_max_items\": 5,\n"
-    "  \"ui_language\": \"German\",\n"
-    "  \"smart_capitalize\": true,\n"
-    "  \"fix_icaps\": true,\n"
-    "  \"spellcheck_accepted_words\": [],\n"
-    "  \"dictionary_picker_hotkey\": \"Ctrl+Alt+K\",\n"
-    "  \"wordforms_picker_hotkey\": \"Ctrl+Alt+W\",\n"
-    "  \"silent_start\": true,\n"
-    "  \"trigger_settle_ms\": 15\n"
-    "}";
-
 TEST(AppConfig, DefaultRecordSavesToTheThirtyFiveLineLayout) {
   AppConfig config = AppConfig::make_default();
   config.ui_language = UiLang::German;
   const std::string text = app_config_to_pretty_json(config);
-  EXPECT_EQ(text, kDefaultFile);
+  EXPECT_EQ(text, tq_test::default_config_file("German"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n') + 1, 35);
 }
 
@@ -453,17 +417,9 @@ TEST(AppConfigValue, ReplyIsCompactInFieldOrder) {
   AppConfig config = AppConfig::make_default();
   config.ui_language = UiLang::Russian;
   config.exclusion_list = {"a\"b"};
-  EXPECT_EQ(config.to_json(),
-            R"({"mode":"Both","hotkey":"Pause","pause_hotkey":"Ctrl+Shift+P","undo_hotkey":"Shift+Pause",)"
-            R"("confidence_threshold":0.1,"exclusion_list":["a\"b"],"hebrew_layout":"Si1452Classic","buffer_size":64,)"
-            R"("dictionary_enabled":true,"auto_switch_layout":true,"translit_hotkey":"Ctrl+Alt+T",)"
-            R"("suggestion_hotkey":"Right","suggestion_toggle_hotkey":"Ctrl+Alt+S","suggestion_up_hotkey":"Up",)"
-            R"("suggestion_down_hotkey":"Down","accept_word_hotkey":"Ctrl+Insert",)"
-            R"("translit_languages":["Russian","Hebrew"],"translit_phrase_mode":false,"overlay_badge":true,)"
-            R"("suggestions_enabled":true,"live_translit_enabled":true,"suggestions_max_items":5,)"
-            R"("ui_language":"Russian","smart_capitalize":true,"fix_icaps":true,"spellcheck_accepted_words":[],)"
-            R"("dictionary_picker_hotkey":"Ctrl+Alt+K","wordforms_picker_hotkey":"Ctrl+Alt+W","silent_start":true,)"
-            R"("trigger_settle_ms":15})");
+  nlohmann::ordered_json expected = tq_test::default_config_value("Russian");
+  expected["exclusion_list"] = {"a\"b"};
+  EXPECT_EQ(config.to_json(), expected.dump());
   EXPECT_EQ(decode_config(json::parse(config.to_json())), config);
 }
 

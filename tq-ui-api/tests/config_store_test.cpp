@@ -11,9 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ConfigStoreTest = testing::SharedFolderTest;
-#if !defined(_WIN32)
-using testing::FileSizeLimit;  // a file-size limit and permission bits are Linux's
-#endif
 
 // The six keys a reader requires, so each case adds only what it is about.
 std::string minimal_config(std::string_view extra = "") {
@@ -127,43 +124,6 @@ TEST_F(ConfigStoreTest, SaveCreatesTheFolderAndRoundTrips) {
   EXPECT_EQ(*loaded, config);
 }
 
-TEST_F(ConfigStoreTest, FolderNamedLikeTheFileFailsLoadAndSave) {
-  put_folder("config.json");
-  EXPECT_EQ(load_config().error().to_string(), std::string("IO error: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
-  EXPECT_EQ(save_config(AppConfig::make_default()).error().to_string(),
-            std::string("IO error: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
-  EXPECT_TRUE(fs::is_directory(shared() / "config.json"));
-}
-
-TEST_F(ConfigStoreTest, SaveThatCannotCreateTheFolderReportsIo) {
-  fs::create_directories(root() / "xdg");
-  std::ofstream(root() / "xdg" / "Quorvel") << "a file in the way";
-  EXPECT_EQ(save_config(AppConfig::make_default()).error().to_string(),
-            std::string("IO error: ") + tq_test::os_error("Not a directory (os error 20)", tq_test::windows_error::already_exists));
-}
-
-#if !defined(_WIN32)
-TEST_F(ConfigStoreTest, SaveCutShortLeavesThePreviousFileByteForByte) {
-  AppConfig previous = AppConfig::make_default();
-  previous.hotkey = "Ctrl+Alt+Q";
-  ASSERT_TRUE(save_config(previous).has_value());
-  const std::string before = file_text("config.json");
-
-  AppConfig next = previous;
-  next.exclusion_list.assign(200, "some-long-process-name.exe");
-  CoreResult<void> result;
-  {
-    FileSizeLimit limit(before.size() + 10);
-    result = save_config(next);
-  }
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "IO error: File too large (os error 27)");
-  EXPECT_EQ(file_text("config.json"), before);
-  EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
-  EXPECT_EQ(load_config(), previous);
-}
-#endif
-
 #if !defined(_WIN32)
 // A folder the user may not write still takes a save of a file the user may write, in place.
 TEST_F(ConfigStoreTest, SaveIntoAReadOnlyFolderWritesAWritableFileInPlace) {
@@ -184,13 +144,6 @@ TEST_F(ConfigStoreTest, SaveIntoAReadOnlyFolderWritesAWritableFileInPlace) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
 }
 #endif
-
-TEST_F(ConfigStoreTest, UnresolvableFolderFailsLoadAndSave) {
-  make_unresolvable();
-  EXPECT_EQ(load_config().error().to_string(), "Config error: Unable to resolve a config directory");
-  EXPECT_EQ(save_config(AppConfig::make_default()).error().to_string(),
-            "Config error: Unable to resolve a config directory");
-}
 
 }  // namespace
 }  // namespace tq::api

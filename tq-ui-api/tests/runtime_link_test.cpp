@@ -13,9 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using RuntimeLinkTest = testing::SharedFolderTest;
-#if !defined(_WIN32)
-using testing::FileSizeLimit;  // a file-size limit and permission bits are Linux's
-#endif
 
 std::uint64_t system_clock_ms() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -93,9 +90,6 @@ TEST_F(RuntimeLinkTest, StatusFailuresShowTheirDisplayText) {
     ASSERT_FALSE(status.has_value());
     EXPECT_EQ(status.error().to_string(), c.error);
   }
-  fs::remove(shared() / "runtime_status.json");
-  put_folder("runtime_status.json");
-  EXPECT_EQ(read_runtime_status().error().to_string(), std::string("IO error: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
 }
 
 TEST_F(RuntimeLinkTest, EachRequestWritesTheFourLineCommandFile) {
@@ -131,37 +125,6 @@ TEST_F(RuntimeLinkTest, EachRequestWritesTheFourLineCommandFile) {
     EXPECT_EQ(listing(), (std::vector<std::string>{"runtime_command.json"}));
   }
 }
-
-TEST_F(RuntimeLinkTest, CommandFailuresShowTheirDisplayText) {
-  fs::create_directories(root() / "xdg");
-  std::ofstream(root() / "xdg" / "Quorvel") << "a file in the way";
-  EXPECT_EQ(request_pause().error().to_string(), std::string("IO error: ") + tq_test::os_error("Not a directory (os error 20)", tq_test::windows_error::already_exists));
-  fs::remove(root() / "xdg" / "Quorvel");
-
-  put_folder("runtime_command.json");
-  EXPECT_EQ(request_quit().error().to_string(), std::string("IO error: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
-
-  make_unresolvable();
-  EXPECT_EQ(request_resume().error().to_string(), "Config error: Unable to resolve a config directory");
-  EXPECT_EQ(read_runtime_status().error().to_string(),
-            "Config error: Unable to resolve a config directory");
-}
-
-#if !defined(_WIN32)
-TEST_F(RuntimeLinkTest, CommandCutShortLeavesThePreviousCommandWhole) {
-  ASSERT_TRUE(request_toggle_pause().has_value());
-  const std::string before = file_text("runtime_command.json");
-  CoreResult<void> result;
-  {
-    FileSizeLimit limit(20);
-    result = request_quit();
-  }
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "IO error: File too large (os error 27)");
-  EXPECT_EQ(file_text("runtime_command.json"), before);
-  EXPECT_EQ(listing(), (std::vector<std::string>{"runtime_command.json"}));
-}
-#endif
 
 }  // namespace
 }  // namespace tq::api

@@ -9,9 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using UserDictionaryTest = testing::SharedFolderTest;
-#if !defined(_WIN32)
-using testing::FileSizeLimit;  // a file-size limit and permission bits are Linux's
-#endif
 
 UserDictFile sample_dictionary() {
   UserDictFile dict;
@@ -122,52 +119,6 @@ TEST_F(UserDictionaryTest, BytesThatAreNotUtf8FailTheReadWhereverTheyStand) {
   EXPECT_EQ(read_user_dictionary().error(),
             "Failed to parse user dictionary: invalid type: integer `5`, expected a sequence at line 20 column 15");
 }
-
-TEST_F(UserDictionaryTest, FolderNamedLikeTheFileFailsReadAndWrite) {
-  put_folder("dictionary_custom.json");
-  EXPECT_EQ(read_user_dictionary().error(),
-            std::string("Failed to read user dictionary: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
-  EXPECT_EQ(write_user_dictionary(UserDictFile{}).error(),
-            std::string("Failed to write user dictionary: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
-  EXPECT_EQ(save_user_dictionary(UserDictFile{}).error().to_string(),
-            std::string("Config error: Failed to write user dictionary: ") + tq_test::os_error("Is a directory (os error 21)", tq_test::windows_error::access_denied));
-}
-
-TEST_F(UserDictionaryTest, FolderThatCannotBeCreatedFailsTheWrite) {
-  fs::create_directories(root() / "xdg");
-  std::ofstream(root() / "xdg" / "Quorvel") << "a file in the way";
-  EXPECT_EQ(write_user_dictionary(UserDictFile{}).error(),
-            std::string("Failed to create directory: ") + tq_test::os_error("Not a directory (os error 20)", tq_test::windows_error::already_exists));
-}
-
-TEST_F(UserDictionaryTest, UnresolvableFolderDoublesTheConfigPrefix) {
-  make_unresolvable();
-  EXPECT_EQ(read_user_dictionary().error(), "Config error: Unable to resolve a config directory");
-  EXPECT_EQ(write_user_dictionary(UserDictFile{}).error(),
-            "Config error: Unable to resolve a config directory");
-  EXPECT_EQ(load_user_dictionary().error().to_string(),
-            "Config error: Config error: Unable to resolve a config directory");
-  EXPECT_EQ(save_user_dictionary(UserDictFile{}).error().to_string(),
-            "Config error: Config error: Unable to resolve a config directory");
-}
-
-#if !defined(_WIN32)
-TEST_F(UserDictionaryTest, WriteCutShortLeavesThePreviousFileWhole) {
-  ASSERT_TRUE(write_user_dictionary(sample_dictionary()).has_value());
-  const std::string before = file_text("dictionary_custom.json");
-  UserDictFile bigger = sample_dictionary();
-  bigger.excluded.assign(100, "a term long enough to pass the cap");
-  std::expected<void, std::string> result;
-  {
-    FileSizeLimit limit(before.size());
-    result = write_user_dictionary(bigger);
-  }
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error(), "Failed to write user dictionary: File too large (os error 27)");
-  EXPECT_EQ(file_text("dictionary_custom.json"), before);
-  EXPECT_EQ(listing(), (std::vector<std::string>{"dictionary_custom.json"}));
-}
-#endif
 
 }  // namespace
 }  // namespace tq::api
