@@ -27,30 +27,6 @@ TEST_F(ConfigStoreTest, AbsentFileLoadsTheDefaultAndCreatesNothing) {
   EXPECT_FALSE(fs::exists(shared()));
 }
 
-TEST_F(ConfigStoreTest, LoadFailuresShowTheirDisplayText) {
-  struct Case {
-    const char* name;
-    std::string text;
-    const char* error;
-  } cases[] = {
-      {"empty", "", "Config error: EOF while parsing a value at line 1 column 0"},
-      {"braces", "{}", "Config error: missing field `mode` at line 1 column 2"},
-      {"byte-order mark", "\xEF\xBB\xBF{}", "Config error: expected value at line 1 column 1"},
-      {"invalid UTF-8", minimal_config(",\"hotkey2\":\"\xFF\""),
-       "IO error: stream did not contain valid UTF-8"},
-      {"extra brace", app_config_to_pretty_json(AppConfig::make_default()) + "\n}",
-       "Config error: trailing characters at line 36 column 1"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    put_file("config.json", c.text);
-    auto config = load_config();
-    ASSERT_FALSE(config.has_value());
-    EXPECT_EQ(config.error().to_string(), c.error);
-    EXPECT_EQ(file_text("config.json"), c.text);
-  }
-}
-
 TEST_F(ConfigStoreTest, CrlfFileLoadsAndIsSavedWithLineFeeds) {
   AppConfig config = AppConfig::make_default();
   config.hotkey = "Ctrl+Space";

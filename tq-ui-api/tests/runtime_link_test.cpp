@@ -71,27 +71,6 @@ TEST_F(RuntimeLinkTest, StatusFileIsReadAsTheRuntimeLeftIt) {
   EXPECT_EQ(status->updated_at_unix_ms, 18446744073709551615ULL);
 }
 
-TEST_F(RuntimeLinkTest, StatusFailuresShowTheirDisplayText) {
-  struct Case {
-    const char* name;
-    std::string text;
-    const char* error;
-  } cases[] = {
-      {"invalid UTF-8", "{\"backend\": \"\xED\xBF\xBF\"}", "IO error: stream did not contain valid UTF-8"},
-      {"half written", R"({"is_running": true, "is_pa)",
-       "Config error: EOF while parsing a string at line 1 column 27"},
-      {"missing field", R"({"is_running":true,"is_paused":false})",
-       "Config error: missing field `backend` at line 1 column 37"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    put_file("runtime_status.json", c.text);
-    auto status = read_runtime_status();
-    ASSERT_FALSE(status.has_value());
-    EXPECT_EQ(status.error().to_string(), c.error);
-  }
-}
-
 TEST_F(RuntimeLinkTest, EachRequestWritesTheFourLineCommandFile) {
   struct Case {
     CoreResult<void> (*request)();

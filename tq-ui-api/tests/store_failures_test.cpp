@@ -1,7 +1,10 @@
-// How every read and write of the shared folder fails when the folder or its file is not what it
-// should be: each operation's own message around the system's error.
+// How the reads and writes of the shared folder fail: a file the reader refuses, a folder or a file
+// in the way, no folder to be found, a write cut short. Each failure is the operation's own message
+// around the reader's or the system's, and leaves what was there as it was.
 #include <gtest/gtest.h>
 
+#include <expected>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +47,58 @@ const std::string is_a_folder =
 const std::string not_a_folder =
     tq_test::os_error("Not a directory (os error 20)", tq_test::windows_error::already_exists);
 constexpr const char* unresolved = "Config error: Unable to resolve a config directory";
+
+// A file the reader refuses fails every read with the reader's message, and is left as it is.
+TEST_F(StoreFailuresTest, FileThatCannotBeReadFailsEachReadAndStays) {
+  const auto load_dictionary = [] {
+    auto loaded = load_user_dictionary();
+    EXPECT_TRUE(loaded || loaded.error().is_config());
+    return failure_text(loaded);
+  };
+  const auto read_dictionary = [] { return failure_text(read_user_dictionary()); };
+  const auto load = [] { return failure_text(load_config()); };
+  const auto read_status = [] { return failure_text(read_runtime_status()); };
+  const struct {
+    const char* file;
+    std::string text;
+    std::function<std::string()> read;
+    std::string error;
+  } cases[] = {
+      {"config.json", "", load, "Config error: EOF while parsing a value at line 1 column 0"},
+      {"config.json", "{}", load, "Config error: missing field `mode` at line 1 column 2"},
+      {"config.json", "\xEF\xBB\xBF{}", load, "Config error: expected value at line 1 column 1"},
+      {"config.json",
+       R"({"mode":"Both","hotkey":"Pause","confidence_threshold":0.1,"exclusion_list":[],)"
+       R"("hebrew_layout":"Si1452Classic","buffer_size":64,"hotkey2":")" "\xFF" R"("})",
+       load, "IO error: stream did not contain valid UTF-8"},
+      {"config.json", app_config_to_pretty_json(AppConfig::make_default()) + "\n}", load,
+       "Config error: trailing characters at line 36 column 1"},
+      {"dictionary_custom.json", "{\"entries\": [], \"excluded\": [\"\xC3\x28\"]}", read_dictionary,
+       "Failed to read user dictionary: stream did not contain valid UTF-8"},
+      {"dictionary_custom.json", "{\"entries\": [], \"excluded\": [\"\xC3\x28\"]}", load_dictionary,
+       "Config error: Failed to read user dictionary: stream did not contain valid UTF-8"},
+      {"dictionary_custom.json", R"({"entries":[]})", read_dictionary,
+       "Failed to parse user dictionary: missing field `excluded` at line 1 column 14"},
+      {"dictionary_custom.json", R"({"entries":[]})", load_dictionary,
+       "Config error: Failed to parse user dictionary: missing field `excluded` at line 1 column 14"},
+      {"dictionary_custom.json", "\xEF\xBB\xBF{}", read_dictionary,
+       "Failed to parse user dictionary: expected value at line 1 column 1"},
+      {"dictionary_custom.json", "\xEF\xBB\xBF{}", load_dictionary,
+       "Config error: Failed to parse user dictionary: expected value at line 1 column 1"},
+      {"runtime_status.json", "{\"backend\": \"\xED\xBF\xBF\"}", read_status,
+       "IO error: stream did not contain valid UTF-8"},
+      {"runtime_status.json", R"({"is_running": true, "is_pa)", read_status,
+       "Config error: EOF while parsing a string at line 1 column 27"},
+      {"runtime_status.json", R"({"is_running":true,"is_paused":false})", read_status,
+       "Config error: missing field `backend` at line 1 column 37"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.error);
+    put_file(c.file, c.text);
+    EXPECT_EQ(c.read(), c.error);
+    EXPECT_EQ(file_text(c.file), c.text);
+  }
+}
 
 TEST_F(StoreFailuresTest, FolderNamedLikeTheFileFailsReadAndWriteAndStays) {
   const std::vector<std::string> files = {"config.json", "dictionary_custom.json", "runtime_command.json",

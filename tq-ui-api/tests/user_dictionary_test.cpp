@@ -58,33 +58,6 @@ TEST_F(UserDictionaryTest, SaveCreatesTheFolderWritesTheLayoutAndReadsBack) {
   EXPECT_EQ(load_user_dictionary(), small);
 }
 
-TEST_F(UserDictionaryTest, ReadFailuresCarryTheDictionaryMessages) {
-  struct Case {
-    const char* name;
-    std::string text;
-    const char* message;
-  } cases[] = {
-      {"invalid UTF-8", "{\"entries\": [], \"excluded\": [\"\xC3\x28\"]}",
-       "Failed to read user dictionary: stream did not contain valid UTF-8"},
-      {"missing excluded", R"({"entries":[]})",
-       "Failed to parse user dictionary: missing field `excluded` at line 1 column 14"},
-      {"byte-order mark", "\xEF\xBB\xBF{}",
-       "Failed to parse user dictionary: expected value at line 1 column 1"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    put_file("dictionary_custom.json", c.text);
-    auto read = read_user_dictionary();
-    ASSERT_FALSE(read.has_value());
-    EXPECT_EQ(read.error(), c.message);
-    auto loaded = load_user_dictionary();
-    ASSERT_FALSE(loaded.has_value());
-    EXPECT_TRUE(loaded.error().is_config());
-    EXPECT_EQ(loaded.error().to_string(), std::string("Config error: ") + c.message);
-    EXPECT_EQ(file_text("dictionary_custom.json"), c.text);
-  }
-}
-
 // The file's UTF-8 is checked as it is read: bytes that are not UTF-8 fail the read wherever they
 // stand (in a pair, in a skipped value, after a broken rule or outside any string), exactly as a
 // check of the whole text before parsing would.
