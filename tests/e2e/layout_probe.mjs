@@ -4,9 +4,12 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { By } from 'selenium-webdriver';
 import { buildDir } from './harness.mjs';
+import { ui_languages } from '../../web/src/i18n.js';
 
 export const artifactsDir = path.join(buildDir, 'artifacts');
 export const tabNames = ['overview', 'settings', 'dictionary', 'diagnostics'];
+// Every interface language, by the name "config.json" gives it.
+export const languageNames = ui_languages.map(({ name }) => name);
 
 // The driver's screenshot waits for the page's next paint, and a page whose polls change nothing
 // does not paint: while it is taken, the page's background flips between two shades no eye tells apart.

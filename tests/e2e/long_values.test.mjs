@@ -7,7 +7,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test, startConsole } from './harness.mjs';
-import { openFrame, reloadPage, showTab, overflowingBoxes, saveScreenshot, tabNames } from './layout_probe.mjs';
+import { openFrame, reloadPage, showTab, overflowingBoxes, saveScreenshot, tabNames, languageNames } from './layout_probe.mjs';
 
 const LONG = 'b'.repeat(100 * 1024);
 const RLO = '\u202E';
@@ -157,7 +157,7 @@ describe('long and hostile values', () => {
     await probeWith(driver, LONG);
   });
 
-  for (const language of ['English', 'Hebrew', 'Russian', 'German']) {
+  for (const language of languageNames) {
     test(`${language}, every tab at 1440 and 800 px: only value boxes cut, nothing runs past its box`, async () => {
       const { driver } = app;
       const found = [];

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test, startConsole } from './harness.mjs';
-import { openFrame, showTab, overflowingBoxes, tabNames } from './layout_probe.mjs';
+import { openFrame, showTab, overflowingBoxes, tabNames, languageNames } from './layout_probe.mjs';
 
 const widths = [1440, 1100, 820, 800];
 
@@ -30,7 +30,7 @@ describe('texts fit their boxes', () => {
   before(async () => { app = await startConsole(); });
   after(async () => { await app?.stop(); });
 
-  for (const language of ['English', 'Hebrew', 'Russian', 'German']) {
+  for (const language of languageNames) {
     test(`${language}: no text runs past its box at ${widths.join(', ')} px`, async () => {
       const { driver } = app;
       writeFiles(app.quorvelDir, language);
