@@ -1,11 +1,13 @@
 // The running-process walk, on the machine as it is and with 1,000 extra sleeping processes;
-// the bootstrap reply through the command table; and "save_user_dictionary" of 100,000 entries as
-// the window hands it over: the page's message text read, dispatched, encoded and written to disk.
+// the bootstrap reply through the command table; "save_user_dictionary" of 100,000 entries as
+// the window hands it over: the page's message text read, dispatched, encoded and written to disk;
+// and a dictionary loaded and saved back again and again in one process, as a user reloads and saves.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -143,6 +145,66 @@ void BM_SaveDictionaryFromTheWindow(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_SaveDictionaryFromTheWindow)->Unit(benchmark::kMillisecond);
+
+// "load_user_dictionary" and then "save_user_dictionary" of its reply as the page's message, each
+// round in the same process after one untimed round, so that what one call leaves for the next
+// counts; load and save are also timed apart (wall time, per round).
+void BM_DictionaryReloadAndSave(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("tq-process-bench-" + std::to_string(getpid()));
+  fs::create_directories(root);
+  setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+  const tq::pro::LaunchOptions options;
+  const auto pairs = static_cast<int>(state.range(0));
+  std::string message = R"({"cmd":"save_user_dictionary","args":{"dict":{"entries":[)";
+  for (int i = 0; i < pairs; ++i) {
+    if (i != 0) message += ',';
+    const std::string n = std::to_string(i);
+    message += R"({"from":"privet)" + n + R"(","to":"привет)" + n + R"("})";
+  }
+  message += R"(],"excluded":["term"]}}})";
+  std::string reply;
+  const auto dispatch = [&](std::string_view text) {
+    auto parsed = tq::webview::parse_ipc_message(text);
+    if (!parsed) return false;
+    tq::pro::invoke_dispatch(
+        {std::move(parsed->name), std::move(parsed->payload),
+         tq::webview::InvokeResponder([&reply](tq::webview::InvokeReply r) { reply = std::move(r.body); })},
+        options);
+    return true;
+  };
+  if (!dispatch(message) || reply != "null") {
+    state.SkipWithError("save_user_dictionary failed");
+    fs::remove_all(root);
+    return;
+  }
+  using clock = std::chrono::steady_clock;
+  double load_seconds = 0;
+  double save_seconds = 0;
+  const auto round = [&](bool timed) {
+    const auto start = clock::now();
+    if (!dispatch(R"({"cmd":"load_user_dictionary","args":{}})") || reply.front() != '{') return false;
+    const auto loaded = clock::now();
+    message = R"({"cmd":"save_user_dictionary","args":{"dict":)" + reply + "}}";
+    const auto saving = clock::now();
+    if (!dispatch(message) || reply != "null") return false;
+    if (timed) {
+      load_seconds += std::chrono::duration<double>(loaded - start).count();
+      save_seconds += std::chrono::duration<double>(clock::now() - saving).count();
+    }
+    return true;
+  };
+  if (!round(false)) state.SkipWithError("load or save failed");
+  for (auto _ : state) {
+    if (!round(true)) {
+      state.SkipWithError("load or save failed");
+      break;
+    }
+  }
+  state.counters["load_s"] = benchmark::Counter(load_seconds, benchmark::Counter::kAvgIterations);
+  state.counters["save_s"] = benchmark::Counter(save_seconds, benchmark::Counter::kAvgIterations);
+  fs::remove_all(root);
+}
+BENCHMARK(BM_DictionaryReloadAndSave)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

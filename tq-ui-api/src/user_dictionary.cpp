@@ -1,5 +1,6 @@
 #include "tq/api/user_dictionary.hpp"
 
+#include "json/kept_storage.hpp"
 #include "record_schemas.hpp"
 #include "tq/api/file_rules.hpp"
 #include "tq/api/paths.hpp"
@@ -8,27 +9,32 @@ namespace tq::api {
 namespace {
 
 // The file's text is read into, and written from, one buffer kept between calls: a large
-// dictionary's pages are then touched once, not again on every load and save. It keeps at most
-// kKeptTextLimit (a 100,000-pair file is 7.4 MB); a larger text's room goes when the call ends.
-// Commands run one at a time on the main thread; a thread of its own gets a buffer of its own.
+// dictionary's pages are then touched once, not again on every load and save. It always keeps up
+// to kKeptTextLimit (a 100,000-pair file is 7.4 MB), and a larger text's room only while texts that
+// large follow one another. Commands run one at a time on the main thread; a thread of its own
+// gets a buffer of its own.
 constexpr std::size_t kKeptTextLimit = 16 * 1024 * 1024;
 
 class TextBuffer {
  public:
-  TextBuffer() : text_(kept()) {}
+  TextBuffer() : kept_(kept()) {}
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
   ~TextBuffer() {
-    if (text_.capacity() > kKeptTextLimit) std::string().swap(text_);
+    if (!kept_.bound.keep(kept_.text.capacity(), kept_.text.size())) std::string().swap(kept_.text);
   }
-  [[nodiscard]] std::string& text() { return text_; }
+  [[nodiscard]] std::string& text() { return kept_.text; }
 
  private:
-  static std::string& kept() {
-    thread_local std::string buffer;
+  struct Kept {
+    std::string text;
+    json::KeptStorageBound bound{kKeptTextLimit};
+  };
+  static Kept& kept() {
+    thread_local Kept buffer;
     return buffer;
   }
-  std::string& text_;
+  Kept& kept_;
 };
 
 // Why a file's text does not read as a dictionary.

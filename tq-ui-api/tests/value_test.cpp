@@ -15,6 +15,8 @@
 #include "tq/api/json/codec.hpp"
 #include "tq/platform/thread.hpp"
 
+#include "../src/json/kept_storage.hpp"
+
 namespace tq::api::json {
 namespace {
 
@@ -146,15 +148,22 @@ std::size_t heap_in_use() {
   return info.uordblks + info.hblkhd;
 }
 
-// What a large request leaves on its thread for the next one is bounded: a 28 MB request's
-// storage, several times its text, goes with it.
-TEST(RequestValue, AVeryLargeDocumentLeavesNoStorageBehind) {
+// A dictionary's request of about `size` bytes (28 MB: very large), whose storage is several times
+// its text.
+std::string request_of(std::size_t size = 28'000'000) {
   std::string text = "{\"entries\":[";
-  for (int i = 0; text.size() < 28'000'000; ++i) {
+  for (int i = 0; text.size() < size; ++i) {
     if (i != 0) text += ',';
     text += R"({"from":"privet)" + std::to_string(i) + R"(","to":"\u043f\u0440\u0438"})";
   }
-  text += "]}";
+  return text + "]}";
+}
+
+// What a large request leaves on its thread for the next one is bounded: a one-off 28 MB
+// request's storage, several times its text, goes with it.
+TEST(RequestValue, AVeryLargeDocumentLeavesNoStorageBehind) {
+  const std::string text = request_of();
+  (void)parsed(request_of(300'000));  // whatever came before on this thread
   const std::size_t before = heap_in_use();
   {
     const Document document = parsed(text);
@@ -162,7 +171,44 @@ TEST(RequestValue, AVeryLargeDocumentLeavesNoStorageBehind) {
   }
   EXPECT_LT(heap_in_use(), before + 4 * 1024 * 1024);
 }
+
+// Requests that large one after another keep their storage for the next (it would be faulted in
+// afresh each time), until a smaller large one comes.
+TEST(RequestValue, VeryLargeDocumentsInARowKeepTheirStorageUntilASmallerOneComes) {
+  const std::string text = request_of();
+  const std::string smaller = request_of(300'000);
+  (void)parsed(smaller);  // whatever came before on this thread
+  const std::size_t before = heap_in_use();
+  (void)parsed(text);
+  EXPECT_LT(heap_in_use(), before + 4 * 1024 * 1024) << "the first of them";
+  (void)parsed(text);
+  EXPECT_GT(heap_in_use(), before + text.size()) << "the second of them";
+  (void)parsed(smaller);
+  EXPECT_LT(heap_in_use(), before + 4 * 1024 * 1024) << "after the smaller one";
+}
 #endif
+
+// The storage kept between calls, over sequences of calls' needs (limit 100).
+TEST(KeptStorage, MoreThanTheLimitIsKeptOnlyWhileCallsThatLargeFollowOneAnother) {
+  const struct {
+    const char* what;
+    std::vector<std::size_t> earlier;  // what the calls before needed
+    std::size_t capacity, used;
+    bool kept;
+  } cases[] = {
+      {"within the limit, first call", {}, 100, 100, true},
+      {"within the limit after a larger call", {1000}, 90, 10, true},
+      {"a one-off large call", {10, 20}, 1000, 1000, false},
+      {"the second large call in a row", {1000}, 1000, 1000, true},
+      {"a file grown between saves", {900}, 1600, 1000, true},
+      {"a smaller call after large ones", {1000, 1000}, 1000, 300, false},
+  };
+  for (const auto& c : cases) {
+    KeptStorageBound bound(100);
+    for (const std::size_t used : c.earlier) (void)bound.keep(used, used);
+    EXPECT_EQ(bound.keep(c.capacity, c.used), c.kept) << c.what;
+  }
+}
 
 // The decoders' messages over request values, the number kinds and member order included.
 TEST(RequestValue, DecoderMessages) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "kept_storage.hpp"
+
 namespace tq::api::json {
 namespace {
 
@@ -176,8 +178,8 @@ namespace {
 
 // A document of this much text or more is large.
 constexpr std::size_t kLargeText = 256 * 1024;
-// The most storage kept for the next document: a 100,000-pair dictionary's request (6 MB of text)
-// holds about 23 MB of it. A larger document's storage is released with it.
+// The storage always kept for the next document: a 100,000-pair dictionary's request (6 MB of
+// text) holds about 23 MB of it.
 constexpr std::size_t kKeptStorageLimit = 32 * 1024 * 1024;
 
 }  // namespace
@@ -185,12 +187,13 @@ constexpr std::size_t kKeptStorageLimit = 32 * 1024 * 1024;
 // The storage of the last large document on this thread, kept for the next large one: the page's
 // requests come one at a time, and a large one would otherwise be faulted in afresh every time.
 // Small requests (the status polls) neither leave nor take it. It holds at most the largest
-// request seen within kKeptStorageLimit.
+// request seen, and more than kKeptStorageLimit only while requests that large follow one another.
 struct Document::Spare {
   std::string text;
   std::string pool;
   std::vector<Node> nodes;
   std::vector<MemberSlot> members;
+  KeptStorageBound bound{kKeptStorageLimit};
 };
 
 Document::Spare& Document::spare() {
@@ -203,9 +206,14 @@ std::size_t Document::storage_bytes() const {
          members_.capacity() * sizeof(MemberSlot);
 }
 
+std::size_t Document::used_bytes() const {
+  return text_.size() + pool_.size() + nodes_.size() * sizeof(Node) + members_.size() * sizeof(MemberSlot);
+}
+
 Document::~Document() {
   if (text_.capacity() < kLargeText) return;
-  if (storage_bytes() > kKeptStorageLimit) {
+  Spare& kept = spare();
+  if (!kept.bound.keep(storage_bytes(), used_bytes())) {
     std::string().swap(text_);
     std::string().swap(pool_);
     std::vector<Node>().swap(nodes_);
@@ -217,7 +225,6 @@ Document::~Document() {
 #endif
     return;
   }
-  Spare& kept = spare();
   if (kept.text.capacity() >= text_.capacity()) return;
   kept.text = std::move(text_);
   kept.pool = std::move(pool_);

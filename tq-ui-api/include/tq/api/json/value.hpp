@@ -131,6 +131,7 @@ class Document {
   struct Spare;
   static Spare& spare();
   [[nodiscard]] std::size_t storage_bytes() const;
+  [[nodiscard]] std::size_t used_bytes() const;
 
   std::string text_;
   std::string pool_;
