@@ -16,6 +16,7 @@ extern char** environ;
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -199,6 +200,12 @@ class HeldFile {
 
 constexpr const char* some_uuid = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
 
+// Leftovers are removed only once nobody has written them for an hour.
+void make_written_ago(const fs::path& path, std::chrono::minutes age) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+}
+constexpr std::chrono::minutes long_ago = std::chrono::hours(24);
+
 TEST_F(FileRulesTest, WriteRemovesUnheldTemporaryFilesOfTheSameFileOnly) {
   const std::string random = some_uuid;
   const struct {
@@ -221,6 +228,7 @@ TEST_F(FileRulesTest, WriteRemovesUnheldTemporaryFilesOfTheSameFileOnly) {
   std::vector<std::string> expected = {"config.json"};
   for (const auto& c : cases) {
     put_file(c.name, "left over");
+    make_written_ago(shared() / c.name, long_ago);
     if (c.kept) expected.push_back(c.name);
   }
   std::sort(expected.begin(), expected.end());
@@ -232,6 +240,7 @@ TEST_F(FileRulesTest, WriteRemovesUnheldTemporaryFilesOfTheSameFileOnly) {
 TEST_F(FileRulesTest, WriteKeepsATemporaryFileAWriterHoldsUntilItIsReleased) {
   const std::string held_name = std::string(".config.json.") + some_uuid + ".tmp";
   put_file(held_name, "a save in progress");
+  make_written_ago(shared() / held_name, long_ago);
   {
     const HeldFile held(shared() / held_name);
     ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
@@ -239,6 +248,30 @@ TEST_F(FileRulesTest, WriteKeepsATemporaryFileAWriterHoldsUntilItIsReleased) {
   }
   ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
+}
+
+// Where a hold cannot be seen (a file system whose locks are no-ops, as through some FUSE views),
+// a live save's file looks unheld: only its age tells.
+TEST_F(FileRulesTest, WriteKeepsAnUnheldTemporaryFileWrittenWithinTheHour) {
+  const std::string name = std::string(".config.json.") + some_uuid + ".tmp";
+  put_file(name, "a save in progress");
+  const struct {
+    const char* label;
+    std::chrono::minutes age;
+    bool kept;
+  } cases[] = {
+      {"just written", std::chrono::minutes(0), true},
+      {"half an hour ago", std::chrono::minutes(30), true},
+      {"two hours ago", std::chrono::minutes(120), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    make_written_ago(shared() / name, c.age);
+    ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
+    const std::vector<std::string> expected = c.kept ? std::vector<std::string>{name, "config.json"}
+                                                     : std::vector<std::string>{"config.json"};
+    EXPECT_EQ(listing(), expected);
+  }
 }
 
 #if !defined(_WIN32)
@@ -250,6 +283,7 @@ TEST_F(FileRulesTest, WriteJudgesAHolderInAnotherPidNamespaceByItsHoldAlone) {
   }
   const std::string held_name = std::string(".config.json.") + some_uuid + ".tmp";
   put_file(held_name, "a save in progress");
+  make_written_ago(shared() / held_name, long_ago);
   const std::string held_path = (shared() / held_name).string();
   std::vector<char*> argv;
   std::vector<std::string> args = {"unshare", "--pid", "--fork", "--mount-proc", "--kill-child",

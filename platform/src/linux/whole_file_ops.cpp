@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "tq/platform/file_descriptor.hpp"
 #include "tq/platform/whole_file.hpp"
@@ -107,12 +108,17 @@ std::expected<File, IoError> create_held(const fs::path& path, const fs::path& l
   return file;
 }
 
-void remove_if_unheld(const fs::path& path) noexcept {
+void remove_if_abandoned(const fs::path& path, std::chrono::system_clock::time_point cutoff) noexcept {
   const int raw = open_file(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (raw < 0) return;
   const FileDescriptor owner(raw);
   struct stat opened {}, named {};
   if (::fstat(raw, &opened) != 0 || !S_ISREG(opened.st_mode)) return;
+  // Written lately: a live save, whatever its lock says.
+  const auto written = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(opened.st_mtim.tv_sec) + std::chrono::nanoseconds(opened.st_mtim.tv_nsec)));
+  if (written >= cutoff) return;
   // Held by a writer, or a file system that cannot tell: kept.
   if (::flock(raw, LOCK_EX | LOCK_NB) != 0) return;
   // Still the file we looked at, not one its writer has meanwhile put in the target's place.
@@ -120,11 +126,22 @@ void remove_if_unheld(const fs::path& path) noexcept {
   (void)::unlink(path.c_str());
 }
 
+fs::path long_path_form(const fs::path& path) { return path; }
+
 std::expected<File, IoError> open_truncated(const fs::path& path) {
-  const int raw = open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
+  const int raw = open_file(path, O_WRONLY | O_CREAT);
   if (raw < 0) return std::unexpected(IoError::last());
-  return File(raw);
+  File file(raw);
+  // The writers' turns: readers take no lock, so they never wait. Where the file system has no
+  // locks, the write goes on without.
+  while (::flock(raw, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat st {};
+  if (::fstat(raw, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(raw, 0) != 0) return std::unexpected(IoError::last());
+  return file;
 }
+
+void release_in_place(File& file) noexcept { (void)::flock(fd_of(file), LOCK_UN); }
 
 std::expected<void, IoError> write_all(File& file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -148,6 +165,11 @@ std::expected<void, IoError> replace_held(File&, const fs::path& from, const fs:
   return {};
 }
 
+PlacingTurn::~PlacingTurn() = default;
+
+// Linux replaces a file whoever holds it open: no turn is needed.
+PlacingTurn take_placing_turn(const fs::path&) noexcept { return PlacingTurn(); }
+
 void remove_quietly(const fs::path& path) noexcept { (void)::unlink(path.c_str()); }
 
 bool name_taken(const IoError& error) { return error.code() == EEXIST; }
@@ -156,6 +178,8 @@ bool folder_refuses_new_file(const IoError& error) {
   const auto code = error.code();
   return code == EACCES || code == EPERM || code == EROFS;
 }
+
+bool name_too_long(const IoError& error) { return error.code() == ENAMETOOLONG; }
 
 // Linux replaces a file whoever holds it open.
 bool replace_refused_while_held(const IoError&) { return false; }

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -88,6 +90,19 @@ std::expected<void, IoError> check_writable(const fs::path& target) {
   return {};
 }
 
+fs::path long_path_form(const fs::path& path) {
+  // Paths shorter than MAX_PATH keep their plain form and its normalisation; \\?\ passes a full
+  // path to the file system as it is, at any length.
+  const std::wstring& text = path.native();
+  if (text.size() < MAX_PATH || text.starts_with(L"\\\\?\\") || text.starts_with(L"\\\\.\\")) return path;
+  const auto full = windows::text_that_fits(text.size() + 1, [&](wchar_t* buffer, DWORD size) {
+    return GetFullPathNameW(text.c_str(), size, buffer, nullptr);
+  });
+  if (!full) return path;
+  if (full->starts_with(L"\\\\")) return fs::path(L"\\\\?\\UNC\\" + full->substr(2));
+  return fs::path(L"\\\\?\\" + *full);
+}
+
 // The hold is the open handle itself: it shares reading and writing but not deletion, so that no
 // other process can remove or rename the file until the handle is closed, however the writer ends.
 // It may delete, for the replace made through it.
@@ -96,15 +111,47 @@ std::expected<File, IoError> create_held(const fs::path& path, const fs::path&) 
   return open_file(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_NEW);
 }
 
-// The system refuses to delete a file that a writer holds open without shared deletion.
-void remove_if_unheld(const fs::path& path) noexcept { (void)DeleteFileW(path.c_str()); }
+// The system refuses to delete a file that a writer holds open without shared deletion. The age is
+// read by name, with no handle that a writer's replace could meet.
+void remove_if_abandoned(const fs::path& path, std::chrono::system_clock::time_point cutoff) noexcept {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return;
+  // FILETIME counts 100-nanosecond steps from 1601, 11,644,473,600 seconds before 1970.
+  const auto ticks = (std::int64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+  const auto since_1970 = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>(ticks) -
+                          std::chrono::seconds(11'644'473'600);
+  const auto written =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since_1970));
+  if (written >= cutoff) return;
+  (void)DeleteFileW(path.c_str());
+}
+
+// The writers' turns are an exclusive lock on one byte far past any file's end: readers read
+// only what the file holds, so they never meet it.
+constexpr std::uint64_t turn_byte = std::uint64_t{1} << 62;
+
+OVERLAPPED turn_byte_place() {
+  OVERLAPPED place{};
+  place.Offset = static_cast<DWORD>(turn_byte);
+  place.OffsetHigh = static_cast<DWORD>(turn_byte >> 32);
+  return place;
+}
 
 std::expected<File, IoError> open_truncated(const fs::path& path) {
   // OPEN_ALWAYS and then truncating keeps the file's attributes, where CREATE_ALWAYS would refuse
   // a hidden file.
   auto file = open_file(path, GENERIC_WRITE, share_all, OPEN_ALWAYS);
-  if (file && !SetEndOfFile(handle_of(*file))) return std::unexpected(IoError::last());
+  if (!file) return file;
+  // A file system without locks lets the write go on without.
+  OVERLAPPED place = turn_byte_place();
+  (void)LockFileEx(handle_of(*file), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &place);
+  if (!SetEndOfFile(handle_of(*file))) return std::unexpected(IoError::last());
   return file;
+}
+
+void release_in_place(File& file) noexcept {
+  OVERLAPPED place = turn_byte_place();
+  (void)UnlockFileEx(handle_of(file), 0, 1, 0, &place);
 }
 
 std::expected<void, IoError> write_all(File& file, std::string_view bytes) {
@@ -139,6 +186,38 @@ std::expected<void, IoError> replace_held(File& file, const fs::path&, const fs:
   return {};
 }
 
+PlacingTurn::~PlacingTurn() {
+  if (native_ == File::none) return;
+  HANDLE mutex = reinterpret_cast<HANDLE>(native_);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
+
+// A mutex named for the target's full path, case folded as the file system compares names. A
+// saver that ends while holding it leaves it abandoned, which hands it to the next one.
+PlacingTurn take_placing_turn(const fs::path& target) noexcept {
+  auto full = windows::text_that_fits(MAX_PATH, [&](wchar_t* buffer, DWORD size) {
+    return GetFullPathNameW(target.c_str(), size, buffer, nullptr);
+  });
+  if (!full) return PlacingTurn();
+  CharUpperBuffW(full->data(), static_cast<DWORD>(full->size()));
+  // FNV-1a over the UTF-16 units: a name of fixed length, whatever the path's.
+  std::uint64_t hash = 14695981039346656037u;
+  for (const wchar_t unit : *full) {
+    hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211u;
+  }
+  std::wstring name = L"Local\\tq-whole-file-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 0xF];
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return PlacingTurn();
+  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return PlacingTurn();
+  }
+  return PlacingTurn(reinterpret_cast<File::Native>(mutex));
+}
+
 void remove_quietly(const fs::path& path) noexcept { (void)DeleteFileW(path.c_str()); }
 
 bool name_taken(const IoError& error) {
@@ -147,6 +226,12 @@ bool name_taken(const IoError& error) {
 
 bool folder_refuses_new_file(const IoError& error) {
   return error.code() == ERROR_ACCESS_DENIED || error.code() == ERROR_WRITE_PROTECT;
+}
+
+// A temporary name differs from its target's only in length, so a name the system calls invalid
+// is one too long for it.
+bool name_too_long(const IoError& error) {
+  return error.code() == ERROR_FILENAME_EXCED_RANGE || error.code() == ERROR_INVALID_NAME;
 }
 
 // Another program that holds the target open without sharing its deletion (the runtime reading

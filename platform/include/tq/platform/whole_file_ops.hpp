@@ -6,6 +6,7 @@
 // Every failure is the system's own error (IoError::from_code with the system's code), so that
 // the caller can hand it on unchanged. Files opened here share read, write and delete with other
 // processes: the runtime may read the same files at any moment.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -58,24 +59,52 @@ class File {
 // file); a missing target passes. Guards a read-only file that a replace would otherwise get past.
 [[nodiscard]] std::expected<void, IoError> check_writable(const std::filesystem::path& target);
 
+// `path` in a form the system takes however long it is. A temporary name is longer than its
+// target's, so it may pass a length limit that the target's own path keeps within.
+[[nodiscard]] std::filesystem::path long_path_form(const std::filesystem::path& path);
+
 // Creates `path`, which must not exist yet, for writing, and holds it while the returned file is
-// open, so that remove_if_unheld leaves it alone whatever process or namespace asks. When `like`
+// open, so that remove_if_abandoned leaves it alone whatever process or namespace asks. When `like`
 // is an existing file, the new file gets its permissions, so that a replace keeps them.
 [[nodiscard]] std::expected<File, IoError> create_held(const std::filesystem::path& path,
                                                             const std::filesystem::path& like);
 
-// Removes `path` unless a writer holds it (create_held); a failure is ignored, and a file whose
-// hold cannot be judged is kept.
-void remove_if_unheld(const std::filesystem::path& path) noexcept;
+// Removes `path` when no writer holds it (create_held) and it was last written before `cutoff`; a
+// failure is ignored, and a file whose hold or age cannot be judged is kept. The age covers the
+// file systems where a hold cannot be seen (locks that are no-ops, as through some FUSE views).
+void remove_if_abandoned(const std::filesystem::path& path,
+                         std::chrono::system_clock::time_point cutoff) noexcept;
 
-// The in-place write's open: creates the file, or truncates it when it exists.
+// The in-place write's open: creates the file or opens it, waits until no other in-place writer
+// holds it, and truncates it. The file stays held by this writer until release_in_place or its
+// close; readers never wait for it.
 [[nodiscard]] std::expected<File, IoError> open_truncated(const std::filesystem::path& path);
+void release_in_place(File& file) noexcept;
 
 // Writes every byte, repeating writes the system interrupts or cuts short.
 [[nodiscard]] std::expected<void, IoError> write_all(File& file, std::string_view bytes);
 
 // Waits until the file's bytes are on the disk.
 [[nodiscard]] std::expected<void, IoError> flush(File& file);
+
+// While one is held, no other save of the same target puts its file in place. Where the system
+// refuses to replace a file that any handle is open on, a saver holds its turn from its replace
+// until it has closed its file, so that it never is the handle that refuses the next saver. A
+// system that replaces open files holds nothing.
+class PlacingTurn {
+ public:
+  explicit PlacingTurn(File::Native native = File::none) : native_(native) {}
+  PlacingTurn(PlacingTurn&& other) noexcept : native_(std::exchange(other.native_, File::none)) {}
+  PlacingTurn& operator=(PlacingTurn&&) = delete;
+  PlacingTurn(const PlacingTurn&) = delete;
+  PlacingTurn& operator=(const PlacingTurn&) = delete;
+  ~PlacingTurn();
+
+ private:
+  File::Native native_;
+};
+// Waits for the turn; where it cannot be had at all, the save goes on without it.
+[[nodiscard]] PlacingTurn take_placing_turn(const std::filesystem::path& target) noexcept;
 
 // Puts `from`, the file `file` holds, in the place of `to` in one step, while still holding it: a
 // reader sees the old file or the new one.
@@ -90,6 +119,9 @@ void remove_quietly(const std::filesystem::path& path) noexcept;
 [[nodiscard]] bool name_taken(const IoError& error);
 // create_held: the folder takes no new file (permissions, read-only folder) -> write in place.
 [[nodiscard]] bool folder_refuses_new_file(const IoError& error);
+// create_held: the temporary name is longer than the file system takes, though the target's
+// shorter one fits -> write in place.
+[[nodiscard]] bool name_too_long(const IoError& error);
 // replace: another program holds the target open so that it cannot be replaced -> write in place.
 [[nodiscard]] bool replace_refused_while_held(const IoError& error);
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tq/platform/environment.hpp"
@@ -270,15 +271,83 @@ struct ProgramOutcome {
   std::string err;
 };
 
-// Runs `program` with `args` and waits for it, its standard output and error caught in files in
-// `scratch`. On Linux `env` ("NAME=value") is the child's whole environment; on Windows it is laid
-// over this process's environment, which a Windows program needs (SystemRoot and the like).
-// Signals keep their default handling in the child, whatever this process was started with.
-inline ProgramOutcome run_program(const fs::path& program, const std::vector<std::string>& args,
-                                  const std::vector<std::string>& env, const fs::path& scratch) {
-  const fs::path out = scratch / "stdout", err = scratch / "stderr";
-  ProgramOutcome outcome;
-  bool started = false;
+class StartedProgram;
+inline StartedProgram start_program(const fs::path& program, const std::vector<std::string>& args,
+                                    const std::vector<std::string>& env, const fs::path& scratch);
+
+// A program started and not yet waited for; its standard output and error go to files in the
+// scratch folder it was started with.
+class StartedProgram {
+ public:
+  StartedProgram() = default;
+  StartedProgram(StartedProgram&& other) noexcept
+      : process_(std::exchange(other.process_, no_process)), out_(std::move(other.out_)), err_(std::move(other.err_)) {}
+  StartedProgram& operator=(StartedProgram&&) = delete;
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+  ~StartedProgram() { (void)wait(); }
+
+  [[nodiscard]] bool started() const { return process_ != no_process; }
+
+  // Whether it has ended (a program that never started has); does not wait.
+  [[nodiscard]] bool ended() {
+    if (!started() || done_) return true;
+#if defined(_WIN32)
+    return WaitForSingleObject(reinterpret_cast<HANDLE>(process_), 0) == WAIT_OBJECT_0;
+#else
+    int status = 0;
+    if (waitpid(static_cast<pid_t>(process_), &status, WNOHANG) != static_cast<pid_t>(process_)) return false;
+    done_ = true;
+    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+#endif
+  }
+
+  // Waits for its end and collects what it left; once only.
+  ProgramOutcome wait() {
+    ProgramOutcome outcome;
+    if (!started()) return outcome;
+#if defined(_WIN32)
+    HANDLE process = reinterpret_cast<HANDLE>(process_);
+    WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    outcome.exit_code = static_cast<int>(code);
+#else
+    if (!done_) {
+      int status = 0;
+      waitpid(static_cast<pid_t>(process_), &status, 0);
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    outcome.exit_code = exit_code_;
+#endif
+    process_ = no_process;
+    outcome.out = file_text(out_).value_or("");
+    outcome.err = file_text(err_).value_or("");
+    return outcome;
+  }
+
+ private:
+  friend StartedProgram start_program(const fs::path&, const std::vector<std::string>&, const std::vector<std::string>&,
+                                      const fs::path&);
+  static constexpr std::intptr_t no_process = -1;
+  std::intptr_t process_ = no_process;  // a process HANDLE on Windows, a pid on Linux
+  bool done_ = false;
+  int exit_code_ = -1;
+  fs::path out_, err_;
+};
+
+// Starts `program` with `args`, its standard output and error caught in files in `scratch`. On
+// Linux `env` ("NAME=value") is the child's whole environment; on Windows it is laid over this
+// process's environment, which a Windows program needs (SystemRoot and the like). Signals keep
+// their default handling in the child, whatever this process was started with.
+inline StartedProgram start_program(const fs::path& program, const std::vector<std::string>& args,
+                                    const std::vector<std::string>& env, const fs::path& scratch) {
+  StartedProgram child;
+  child.out_ = scratch / "stdout";
+  child.err_ = scratch / "stderr";
+  const fs::path &out = child.out_, &err = child.err_;
 #if defined(_WIN32)
   std::wstring command_line = quoted_argument(program.wstring());
   for (const auto& a : args) command_line += L" " + quoted_argument(wide(a));
@@ -300,18 +369,13 @@ inline ProgramOutcome run_program(const fs::path& program, const std::vector<std
   startup.hStdOutput = out_file;
   startup.hStdError = err_file;
   PROCESS_INFORMATION process{};
-  started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
+  if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    CloseHandle(process.hThread);
+    child.process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+  }
   CloseHandle(out_file);
   CloseHandle(err_file);
-  if (started) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    outcome.exit_code = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
 #else
   std::vector<std::string> argv_text = {program.string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -332,20 +396,17 @@ inline ProgramOutcome run_program(const fs::path& program, const std::vector<std
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) child.process_ = pid;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (started) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
 #endif
-  if (started) {
-    outcome.out = file_text(out).value_or("");
-    outcome.err = file_text(err).value_or("");
-  }
-  return outcome;
+  return child;
+}
+
+// Runs `program` as start_program does and waits for it.
+inline ProgramOutcome run_program(const fs::path& program, const std::vector<std::string>& args,
+                                  const std::vector<std::string>& env, const fs::path& scratch) {
+  return start_program(program, args, env, scratch).wait();
 }
 
 inline std::optional<std::uint64_t> ended_process_id() {
