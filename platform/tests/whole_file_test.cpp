@@ -170,7 +170,8 @@ TEST_F(WholeFileRace, SavesThroughAViewWithoutLocksKeepEachOthersFiles) {
   const fs::path view = root_.path() / "view";
   fs::create_directories(view);
   if (tq_test::run_program("/usr/bin/bindfs", {folder().string(), view.string()}, {}, root_.path()).exit_code != 0) {
-    GTEST_SKIP() << "no FUSE view here: bindfs " << folder() << ' ' << view << " failed or is not installed";
+    GTEST_SKIP() << "no FUSE view here: bindfs " << folder() << ' ' << view
+                 << " failed (it needs the bindfs and fuse3 packages and /dev/fuse)";
   }
   struct stat mounted {}, below {};
   ::stat(view.c_str(), &mounted);
