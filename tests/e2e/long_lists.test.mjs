@@ -107,9 +107,10 @@ describe('long lists', () => {
     assert.ok(rows.length > 10 && rows.length < 100, `${rows.length} rows written`);
     assert.deepEqual(written.map(([i]) => i), [...range(0, rows.length), ENTRIES - 1]);
     assert.equal(await driver.executeScript(`return document.querySelector('.dictionary-row').outerHTML;`),
-      '<div class="dictionary-row" data-entry-index="0"><input type="text" data-field="from" placeholder="from" value="word0">' +
-      '<input type="text" data-field="to" placeholder="to" value="slovo0">' +
-      '<button type="button" class="ghost" data-action="remove-entry">Remove</button></div>');
+      `<div class="dictionary-row" data-entry-index="0" role="listitem" aria-posinset="1" aria-setsize="${ENTRIES}">` +
+      '<input type="text" id="entry-0-from" dir="auto" data-field="from" placeholder="from" value="word0">' +
+      '<input type="text" id="entry-0-to" dir="auto" data-field="to" placeholder="to" value="slovo0">' +
+      '<button type="button" class="ghost" data-action="remove-entry" aria-describedby="entry-0-from entry-0-to">Remove</button></div>');
     const pitch = pitchOf(rows);
     const gap = pitch - rows[0][2];
     const height = await driver.executeScript(`return document.getElementById('dictionary-list').scrollHeight;`);
@@ -318,9 +319,11 @@ describe('long lists', () => {
         await scrollTo(driver, wrap, position * pitch);
         const cell = await driver.executeScript(`const row = document.querySelector('${box} [${t.attribute}="${t.long}"]');
           const wrap = row.closest('.table-wrap');
-          return [row.getBoundingClientRect().height, row.querySelector('strong').textContent.length,
+          const strong = row.querySelector('strong');
+          return [row.getBoundingClientRect().height, strong.textContent.length, strong.getAttribute('data-value')?.length,
             wrap.scrollWidth <= wrap.clientWidth];`);
-        assert.deepEqual(cell, [rows[0][2], LONG.length, true], 'the long item is clipped in its cell');
+        // The cell holds the item's start and its cut mark; the whole item stays for a copy.
+        assert.deepEqual(cell, [rows[0][2], 4097, LONG.length, true], 'the long item is clipped in its cell');
       }
 
       const bottom = await scrollTo(driver, wrap, null);

@@ -33,8 +33,11 @@ const dictionaryText = JSON.stringify({
   excluded: [`wo${RLO}rd`, 'e'.repeat(5000)],
 });
 
-// Everything the status line and the Runtime card show, with the boxes around them.
+// Everything the status line and the Runtime card show, with the boxes around them. A value box
+// that holds only the start of a long value keeps the whole of it in data-value.
 const probeScript = `
+  const whole = (n) => (n.nodeType !== Node.ELEMENT_NODE ? n.textContent
+    : n.hasAttribute('data-value') ? n.getAttribute('data-value') : [...n.childNodes].map(whole).join(''));
   const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom }; };
   const line = document.getElementById('status-text');
   const note = document.querySelectorAll('#summary-grid .summary-card')[1].querySelector('small');
@@ -43,7 +46,7 @@ const probeScript = `
     clamped: getComputedStyle(e).webkitLineClamp === '1', cut: e.scrollHeight > e.clientHeight });
   const dd = (id, row) => {
     const e = document.getElementById(id).children[2 * row + 1];
-    return { text: e.textContent, height: e.clientHeight, scrolls: e.scrollHeight > e.clientHeight,
+    return { text: whole(e), height: e.clientHeight, scrolls: e.scrollHeight > e.clientHeight,
       line: parseFloat(getComputedStyle(e).lineHeight) };
   };
   // Left edge of each character of "PID" in the line's last part, in drawing order.
@@ -56,10 +59,11 @@ const probeScript = `
     return range.getBoundingClientRect().left;
   });
   return {
-    line: line.textContent, parts: [...line.children].map((e) => e.tagName + ':' + e.textContent.length),
+    line: whole(line), parts: [...line.children].map((e) => e.tagName + ':' + whole(e).length),
+    shown: line.children[1].textContent.length,
     lineBox: box(line), label: box(line.children[0]), value: box(line.children[1]), pid: box(line.children[2]), pidX,
     valueCut: cut(line.children[1]),
-    note: note.textContent, noteBox: box(note), noteLabel: box(note.children[0]), noteValue: box(note.children[1]),
+    note: whole(note), noteBox: box(note), noteLabel: box(note.children[0]), noteValue: box(note.children[1]),
     noteCut: cut(note.children[1]),
     card: box(document.querySelector('.status-card')), sidebar: box(document.querySelector('.sidebar')),
     sidebarContent: document.querySelector('.sidebar').scrollHeight, windowHeight: innerHeight,
@@ -112,6 +116,7 @@ describe('long and hostile values', () => {
       const at = `at ${width} px`;
       assert.equal(s.line, `Backend: ${LONG} | PID: 4242`, 'the line keeps its exact text');
       assert.deepEqual(s.parts, ['SPAN:9', `BDI:${LONG.length}`, 'SPAN:12']);
+      assert.equal(s.shown, 4097, 'the value box holds the start of the value and its cut mark');
       assert.ok(within(s.label, s.lineBox) && within(s.pid, s.lineBox) && within(s.lineBox, s.card), `the line's fields ${at}`);
       assert.ok(s.value.right - s.value.left > 40, `the value shows its start ${at}`);
       assert.deepEqual(s.valueCut, { lines: 1, clamped: true, cut: true });

@@ -37,10 +37,13 @@ function statusText(fields) {
 }
 
 // Everything the assertions look at, read in one script so that a timer poll cannot land in between.
+// A value box that holds only the start of a long value keeps the whole of it in data-value.
 const snapshotScript = `
-  const text = (id) => document.getElementById(id).textContent;
+  const whole = (n) => (n.nodeType !== Node.ELEMENT_NODE ? n.textContent
+    : n.hasAttribute('data-value') ? n.getAttribute('data-value') : [...n.childNodes].map(whole).join(''));
+  const text = (id) => whole(document.getElementById(id));
   const pairs = (id) => {
-    const cells = [...document.getElementById(id).children].map((c) => c.textContent);
+    const cells = [...document.getElementById(id).children].map(whole);
     const out = [];
     for (let i = 0; i < cells.length; i += 2) out.push([cells[i], cells[i + 1]]);
     return out;
@@ -53,7 +56,7 @@ const snapshotScript = `
     activeTab: [...document.querySelectorAll('[data-tab-panel].active')].map((p) => p.dataset.tabPanel),
     log: [...document.getElementById('log').children].map((e) => ({ text: e.textContent, cls: e.className })),
     cards: [...document.querySelectorAll('#summary-grid .summary-card')]
-      .map((c) => [...c.children].map((x) => x.textContent)),
+      .map((c) => [...c.children].map(whole)),
     health: [...document.querySelectorAll('#health-list .health-row')]
       .map((r) => [r.className, ...[...r.children].map((x) => x.textContent)]),
     status: pairs('runtime-status'), statusCopy: pairs('runtime-status-duplicate'),

@@ -2,6 +2,7 @@
 import { bootstrap, poll_runtime_status, send_runtime_command, stop_runtime } from "./shell.js";
 import { select_tab } from "./tabs.js";
 import { view_hooks } from "./view_hooks.js";
+import { attach_value_copy } from "./value_box.js";
 import { populate_settings_form, attach_settings_handlers } from "./views/settings.js";
 import {
   render_excluded_processes, render_accepted_words, load_running_processes, attach_editor_handlers,
@@ -33,6 +34,7 @@ for (const button of document.querySelectorAll("[data-tab-target]")) {
 attach_settings_handlers();
 attach_editor_handlers();
 attach_dictionary_handlers();
+attach_value_copy();
 
 bootstrap();
 setInterval(poll_runtime_status, 2000);

@@ -14,8 +14,12 @@ const tab_texts = {
 // Only switches what is shown: nothing is loaded or re-rendered, and the drafts stay as they are.
 export function select_tab(name) {
   ui_state.activeTab = name;
+  // The button of the shown section is the current one for assistive technology too.
   for (const element of document.querySelectorAll("[data-tab-target]")) {
-    element.classList.toggle("active", element.dataset.tabTarget === name);
+    const current = element.dataset.tabTarget === name;
+    element.classList.toggle("active", current);
+    if (current) element.setAttribute("aria-current", "page");
+    else element.removeAttribute("aria-current");
   }
   for (const element of document.querySelectorAll("[data-tab-panel]")) {
     element.classList.toggle("active", element.dataset.tabPanel === name);

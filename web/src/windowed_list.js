@@ -15,6 +15,7 @@ const GUESSED_PITCH = 48;
 // or a box around the table that the container is the body of).
 export function windowed_list(container, scroll_box = container) {
   const table_body = container.tagName === "TBODY";
+  const table = table_body ? container.closest("table") : null;
   const template = document.createElement("template");
   let kept = [];
   let rows_html = () => "";
@@ -60,7 +61,7 @@ export function windowed_list(container, scroll_box = container) {
     for (let i = 0; i < positions.length;) {
       let end = i + 1;
       while (end < positions.length && positions[end] === positions[end - 1] + 1) end += 1;
-      template.innerHTML = rows_html(kept.slice(positions[i], positions[end - 1] + 1));
+      template.innerHTML = rows_html(kept.slice(positions[i], positions[end - 1] + 1), positions[i], kept.length);
       [...template.content.children].forEach((row, offset) => rows.set(positions[i + offset], row));
       i = end;
     }
@@ -147,16 +148,22 @@ export function windowed_list(container, scroll_box = container) {
   });
 
   return {
-    // Writes the list anew from `items` (the kept items, in order). `html(items)` gives the markup of
-    // a run of them, one element each, and that of the empty list for none. The list keeps its scroll
-    // offset, or with `from_start` (a new filter) shows its first rows.
+    // Writes the list anew from `items` (the kept items, in order). `html(run, first, count)` gives
+    // the markup of a run of them starting at kept position `first` of `count`, one element each, and
+    // that of the empty list for none; the rows tell assistive technology their places from these.
+    // A table is told its number of rows (its head's, then the kept rows or the one empty row). The
+    // list keeps its scroll offset, or with `from_start` (a new filter) shows its first rows.
     render(items, html, { from_start = false } = {}) {
       kept = items;
       rows_html = html;
       rows.clear();
       windowed = items.length > WHOLE_LIST_ROWS;
+      if (table !== null) {
+        const count = String((table.tHead?.rows.length ?? 0) + Math.max(1, items.length));
+        if (table.getAttribute("aria-rowcount") !== count) table.setAttribute("aria-rowcount", count);
+      }
       if (!windowed) {
-        container.innerHTML = html(items);
+        container.innerHTML = html(items, 0, items.length);
         if (from_start) scroll_box.scrollTop = 0;
         return;
       }

@@ -25,7 +25,7 @@ test("the four summary cards show the drafts and the last status", () => {
   const card = (label, value, note) =>
     `<div class="summary-card"><span>${label}</span><strong>${value}</strong><small>${note}</small></div>`;
   // The hotkey and the backend come from files: each is isolated from its label.
-  const valued = (label, value) => `<span>${label}: </span><bdi>${value}</bdi>`;
+  const valued = (label, value) => `<span>${label}: </span><bdi dir="auto" title="${value}">${value}</bdi>`;
   const cases = [
     [null, card("Runtime", "Offline", valued("Backend", "Unknown"))],
     [{ is_running: false, is_paused: false, backend: "unknown" }, card("Runtime", "Offline", valued("Backend", "unknown"))],
@@ -44,8 +44,8 @@ test("summary cards escape hostile texts", () => {
   const html = summary_cards_html({ mode: "Auto", hotkey: hostile, buffer_size: 8, confidence_threshold: 0.1 },
     { entries: [], excluded: [] }, { is_running: true, is_paused: false, backend: hostile }, t);
   assert.ok(!html.includes("<img"), html);
-  assert.ok(html.includes(`Hotkey: </span><bdi>${hostile_escaped}</bdi>`), html);
-  assert.ok(html.includes(`Backend: </span><bdi>${hostile_escaped}</bdi>`), html);
+  assert.ok(html.includes(`Hotkey: </span><bdi dir="auto" title="${hostile_escaped}">${hostile_escaped}</bdi>`), html);
+  assert.ok(html.includes(`Backend: </span><bdi dir="auto" title="${hostile_escaped}">${hostile_escaped}</bdi>`), html);
 });
 
 test("asset rows: ok or warn per asset, the dictionary layer always ready", () => {

@@ -1,6 +1,7 @@
 // Markup and list rows of the Overview and Diagnostics panels. Pure: values and the text lookup in,
 // text out; everything placed into markup is escaped.
 import { escape_html } from "../escape.js";
+import { value_html } from "../value_text.js";
 
 // Two decimals, a tie at the third decimal going to the larger value (0.125 → 0.13, -0.125 → -0.12).
 // Rounds the shortest decimal form, so a value read as 0.345 shows 0.35 rather than its binary 0.34499….
@@ -24,10 +25,11 @@ function count_of(list) {
   return Array.isArray(list) ? list.length : 0;
 }
 
-// A text given as parts (see set_parts): every odd part is an outside value, isolated in a <bdi>.
+// A text given as parts (see set_parts): every odd part is an outside value, isolated in a <bdi>
+// value box.
 export function parts_html(parts) {
   if (typeof parts === "string") return escape_html(parts);
-  return parts.map((part, i) => (i % 2 === 1 ? `<bdi>${escape_html(part)}</bdi>` : `<span>${escape_html(part)}</span>`))
+  return parts.map((part, i) => (i % 2 === 1 ? value_html("bdi", part) : `<span>${escape_html(part)}</span>`))
     .join("");
 }
 

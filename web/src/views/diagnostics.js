@@ -4,9 +4,10 @@ import { tr } from "../i18n.js";
 import { runtime_status_pairs, runtime_path_pairs, format_date_time } from "../templates/overview_html.js";
 import { render_asset_health } from "./overview.js";
 import { set_text } from "../text_patch.js";
+import { set_value } from "../value_box.js";
 
 // A list that already holds a term and a description per pair only has the texts that differ
-// rewritten, so a poll that changes nothing touches nothing.
+// rewritten, so a poll that changes nothing touches nothing. Each description is a value box.
 export function fill_info_list(list, pairs) {
   const texts = pairs.map(([label, value]) => [String(label), String(value)]);
   const shaped = list.children.length === 2 * texts.length &&
@@ -16,7 +17,7 @@ export function fill_info_list(list, pairs) {
   }
   texts.forEach(([label, value], i) => {
     set_text(list.children[2 * i], label);
-    set_text(list.children[2 * i + 1], value);
+    set_value(list.children[2 * i + 1], value);
   });
 }
 

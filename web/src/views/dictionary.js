@@ -71,7 +71,7 @@ let kept_entries = [];
 export function render_excluded_terms(options) {
   const terms = draft_excluded_terms();
   const kept = matching_terms(terms, ui_state.excludedSearch);
-  term_rows().render(kept, (slice) => term_rows_html(slice, terms.length, tr), options);
+  term_rows().render(kept, (run, first) => term_rows_html(run, first, terms.length, tr), options);
   by_id("excluded-meta").textContent = tr("excludedShownTpl", kept.length, terms.length);
 }
 
@@ -80,7 +80,7 @@ export function render_dictionary_entries(options) {
   const entries = draft_entries();
   kept_entries = matching_entries(entries, ui_state.dictionarySearch);
   remember_matches(entries, kept_entries);
-  entry_rows().render(kept_entries, (slice) => entry_rows_html(slice, entries.length, tr), options);
+  entry_rows().render(kept_entries, (run, first, shown) => entry_rows_html(run, first, entries.length, shown, tr), options);
   render_excluded_terms();
   update_dictionary_meta();
 }

@@ -34,7 +34,7 @@ function table_rows(id) {
 export function render_excluded_processes(options) {
   const list = draft_exclusion_list();
   const kept = filter_indexed(list, ui_state.excludedProcessSearch, normalize_process_name);
-  table_rows("excluded-process-list").render(kept, (slice) => excluded_process_rows_html(slice, list.length, tr), options);
+  table_rows("excluded-process-list").render(kept, (run, first) => excluded_process_rows_html(run, first, list.length, tr), options);
   by_id("excluded-process-summary").textContent = `${list.length} selected`;
   by_id("excluded-process-meta").textContent = `${kept.length}/${list.length} processes shown`;
 }
@@ -42,7 +42,7 @@ export function render_excluded_processes(options) {
 export function render_running_processes(options) {
   const processes = Array.isArray(ui_state.runningProcesses) ? ui_state.runningProcesses : [];
   const rows = running_process_rows(processes, ui_state.runningProcessSearch, draft_exclusion_list());
-  table_rows("running-process-list").render(rows, (slice) => running_process_rows_html(slice, processes.length), options);
+  table_rows("running-process-list").render(rows, (run, first) => running_process_rows_html(run, first, processes.length), options);
   by_id("running-process-summary").textContent = `${processes.length} loaded`;
   by_id("running-process-meta").textContent = `${rows.length}/${processes.length} running processes shown`;
 }
@@ -50,7 +50,7 @@ export function render_running_processes(options) {
 export function render_accepted_words(options) {
   const list = draft_accepted_words();
   const kept = filter_indexed(list, ui_state.acceptedWordSearch, normalize_accepted_word).reverse();
-  table_rows("accepted-word-list").render(kept, (slice) => accepted_word_rows_html(slice, list.length, tr), options);
+  table_rows("accepted-word-list").render(kept, (run, first) => accepted_word_rows_html(run, first, list.length, tr), options);
   by_id("accepted-word-summary").textContent = `${list.length} words`;
   by_id("accepted-word-meta").textContent = `${kept.length}/${list.length} wordforms shown`;
 }
