@@ -17,18 +17,31 @@ const drawnStarts = `
   const edges = (r) => [Math.round(r.left), Math.round(r.right)];
   const at = (node, i) => { const range = document.createRange(); range.setStart(node, i); range.setEnd(node, i + 1);
     return edges(range.getBoundingClientRect()); };
-  return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length > 0).map((e) => {
+  return [...document.querySelectorAll(arguments[0])]
+    .filter((e) => e.getClientRects().length > 0 && e.textContent !== 'Path unavailable').map((e) => {
     const node = e.firstChild;
     return { text: e.textContent.slice(0, 12), direction: getComputedStyle(e).direction, box: edges(e.getBoundingClientRect()),
       first: at(node, 0), second: at(node, 1) };
   });`;
 
-// For each drawn element: its text, the language and direction it is marked with, and the left
-// edges of its first and last character, as drawn (on one line when it fits).
+// The texts that stay English in every language, as this page shows them.
+const englishTexts = new Set([
+  'No processes match the current filter.', 'No running processes match the current filter.',
+  'No wordforms match the current filter.', 'Selected processes', 'Add from running processes', 'Accepted wordforms',
+  'Process', 'Running Process', 'Path', 'Wordform', 'Action', 'Accepted Spellcheck Wordforms',
+  'These are words Quorvel should treat as already correct. They do not create dictionary replacement pairs.',
+  'Auto-capitalize after sentence end (. ! ?)', 'Fix accidental Caps Lock (HEllo → Hello)',
+  'Quorvel', 'Pro Console', 'Sections', 'Runtime', 'Health', 'Live Runtime', 'Paths', 'Settings', 'Diagnostics', 'Activity',
+]);
+const englishOnly = (text) => englishTexts.has(text) || /^\d+ (selected|loaded|words)$|^\d+\/\d+ [a-z ]+ shown$|^\[.*\] /.test(text);
+
+// For each drawn element holding one text of its own: its text, the language and direction it is
+// marked with, and the left edges of its first and last character, as drawn (on one line when it fits).
 const drawnEnglish = `
   const left = (node, i) => { const range = document.createRange(); range.setStart(node, i); range.setEnd(node, i + 1);
     return Math.round(range.getBoundingClientRect().left); };
-  return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length > 0).map((e) => {
+  return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length > 0 &&
+    e.childNodes.length === 1 && e.firstChild.nodeType === Node.TEXT_NODE).map((e) => {
     const node = e.firstChild;
     return { text: e.textContent, lang: e.closest('[lang]').lang, direction: getComputedStyle(e).direction,
       first: left(node, 0), last: left(node, node.data.length - 1) };
@@ -61,7 +74,7 @@ describe('reading direction of values and of the texts kept in English', () => {
       await load(language);
       const found = [];
       for (const [tab, css] of [
-        ['settings', '#excluded-process-list strong, #accepted-word-list strong, #running-process-list .path-cell > span[dir="auto"]'],
+        ['settings', '#excluded-process-list strong, #accepted-word-list strong, #running-process-list .path-cell > span'],
         ['dictionary', '#excluded-list strong'],
       ]) {
         await showTab(driver, tab);
@@ -95,17 +108,14 @@ describe('reading direction of values and of the texts kept in English', () => {
       await driver.executeScript(`for (const id of ['excluded-process-search', 'running-process-search', 'accepted-word-search']) {
         const field = document.getElementById(id); field.value = 'zzz'; field.dispatchEvent(new Event('input')); }`);
       await showTab(driver, 'settings');
-      const settings = await driver.executeScript(drawnEnglish, [
-        '#config-form .empty-cell', '.summary-count', '.collapsible > summary > span:first-child', '#config-form .list-meta',
-        '#config-form th', '#config-form h4[lang]', '#config-form .panel-desc', '.check .field-label[lang]', '#settings-panel .eyebrow',
-      ].join(', '));
+      const settings = await driver.executeScript(drawnEnglish, '#config-form *, #settings-panel .eyebrow');
       await driver.executeScript(`document.getElementById('excluded-process-details').scrollIntoView({ block: 'start' });`);
       await saveScreenshot(driver, `text-direction-english-texts-settings-${language.toLowerCase()}.png`);
       await showTab(driver, 'diagnostics');
       const diagnostics = await driver.executeScript(drawnEnglish, '#log .log-entry, #tab-diagnostics .eyebrow');
       await showTab(driver, 'overview');
       const overview = await driver.executeScript(drawnEnglish, '#tab-overview .eyebrow, .brand .eyebrow, .brand h1, .nav-label');
-      const texts = [...settings, ...diagnostics, ...overview];
+      const texts = [...settings, ...diagnostics, ...overview].filter((t) => englishOnly(t.text));
       for (const expected of ['No processes match the current filter.', 'No running processes match the current filter.',
         'No wordforms match the current filter.', '1 selected', '2 words', '0/1 processes shown', '0/2 wordforms shown',
         'Auto-capitalize after sentence end (. ! ?)', 'Fix accidental Caps Lock (HEllo → Hello)', 'Accepted Spellcheck Wordforms',

@@ -6,10 +6,10 @@ import { describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { test, startConsole } from './harness.mjs';
+import { reloadPage, saveScreenshot } from './layout_probe.mjs';
 import { Key } from 'selenium-webdriver';
-import { Origin } from 'selenium-webdriver/lib/input.js';
-import { test, startConsole, withTimeout } from './harness.mjs';
-import { reloadPage } from './layout_probe.mjs';
+import { dragAndCopy, pasteProbe } from './drag_copy.mjs';
 
 const LENGTH = 100000;
 const SHOWN = 4096; // characters a value box holds at most, before its cut mark
@@ -33,40 +33,6 @@ function configText(language, extra = {}) {
 const largestBoxes = `
   return [...document.querySelectorAll('bdi, dd, td strong, .path-cell > span')]
     .map((e) => [e.tagName + (e.id ? '#' + e.id : ''), e.textContent.length]).sort((a, b) => b[1] - a[1]).slice(0, 3);`;
-
-// A paste target in the page that records what a paste would insert, and inserts nothing.
-const pasteProbe = `
-  let probe = document.getElementById('paste-probe');
-  if (probe === null) {
-    probe = document.createElement('textarea');
-    probe.id = 'paste-probe';
-    probe.setAttribute('style', 'position:fixed;bottom:0;left:0;width:40px;height:20px;z-index:10');
-    probe.addEventListener('paste', (e) => { window.__pasted = e.clipboardData.getData('text/plain'); e.preventDefault(); });
-    document.body.append(probe);
-  }
-  window.__pasted = null;
-  probe.focus();`;
-
-// Drags the mouse from the start edge of `from` to the end edge of `to` (page direction), at their
-// first and last lines, then copies with Ctrl+C and pastes into the probe. Returns the drag's time
-// in ms and the pasted text. A drag that has not ended within `limitMs` fails.
-async function dragAndCopy(driver, from, to, limitMs) {
-  const [a, b, rtl] = await driver.executeScript(`
-    const box = (css) => { const r = document.querySelector(css).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
-    getSelection().removeAllRanges();
-    return [box(arguments[0]), box(arguments[1]), document.documentElement.dir === 'rtl'];`, from, to);
-  // Just before the first character, so that all of it is selected.
-  const start = { x: Math.round(rtl ? a[2] + 6 : a[0] - 6), y: Math.round(a[1] + 5) };
-  const end = { x: Math.round(rtl ? b[0] + 2 : b[2] - 2), y: Math.round(b[3] - 4) };
-  const began = Date.now();
-  await withTimeout(driver.actions().move({ ...start, origin: Origin.VIEWPORT }).press()
-    .move({ ...end, origin: Origin.VIEWPORT, duration: 200 }).release().perform(), limitMs, `the drag from ${from} to ${to}`);
-  const ms = Date.now() - began;
-  await driver.actions().keyDown(Key.CONTROL).sendKeys('c').keyUp(Key.CONTROL).perform();
-  await driver.executeScript(pasteProbe);
-  await driver.actions().keyDown(Key.CONTROL).sendKeys('v').keyUp(Key.CONTROL).perform();
-  return { ms, pasted: await driver.wait(() => driver.executeScript('return window.__pasted;'), 10000, 'the paste') };
-}
 
 describe('long values: drags, copies and hover texts', () => {
   let app;
@@ -112,8 +78,8 @@ describe('long values: drags, copies and hover texts', () => {
         for (const [from, to] of drags) {
           // ASCII first: the right-to-left texts get a bound from its time, wide enough for a loaded machine.
           const limit = script === 'ASCII' ? 60000 : Math.max(30000, 20 * times[`ASCII ${from}`]);
-          const { ms, pasted } = await dragAndCopy(driver, from, to, limit);
-          times[`${script} ${from}`] = ms;
+          const { dragMs, pasted } = await dragAndCopy(driver, from, to, limit);
+          times[`${script} ${from}`] = dragMs;
           const label = await driver.executeScript('return document.querySelector(arguments[0]).textContent;', from);
           if (from.startsWith('#status-text')) {
             assert.equal(pasted, `${label}${value} | PID: 4242`, `${script}: the copied status line`);
@@ -124,12 +90,38 @@ describe('long values: drags, copies and hover texts', () => {
         // The page went on polling through the drags: a new status shows.
         await showStatus(value);
       }
+      await saveScreenshot(driver, `long-value-overview-${language.toLowerCase()}.png`);
       const slowest = Math.max(...Object.values(times));
       assert.ok(slowest < 30000, JSON.stringify(times));
       // Not timed against the anchor here: the figures are the benchmark's (bench/drag_bench.mjs).
       console.log(`${language} drag times (ms): ${JSON.stringify(times)}`);
     });
   }
+
+  test('a copy takes a cut value whole where the selection runs past it, and only the part selected inside it', async () => {
+    const { driver } = app;
+    writeFileSync(configFile, configText('English'));
+    await reloadPage(driver);
+    const value = scripts[1][1];
+    await showStatus(value);
+    const copied = async (select) => {
+      await driver.executeScript(`document.activeElement?.blur(); ${select}`);
+      await driver.actions().keyDown(Key.CONTROL).sendKeys('c').keyUp(Key.CONTROL).perform();
+      await driver.executeScript(pasteProbe);
+      await driver.actions().keyDown(Key.CONTROL).sendKeys('v').keyUp(Key.CONTROL).perform();
+      return driver.wait(() => driver.executeScript('return window.__pasted;'), 10000, 'the paste');
+    };
+    // The whole page: the status line, the Runtime card and the Current Status row each hold the
+    // value whole, with no cut mark left (the Diagnostics copies are on a hidden tab).
+    const all = await copied('getSelection().selectAllChildren(document.body);');
+    assert.equal(all.split(value).length - 1, 3, `${all.length} characters`);
+    assert.ok(!all.includes(`${value.slice(0, 4096)}…`));
+    assert.ok(all.includes(`Backend: ${value} | PID: 4242`));
+    // From the line's start to the tenth character of the value: that much, as with any text.
+    const part = await copied(`const line = document.getElementById('status-text');
+      getSelection().setBaseAndExtent(line, 0, line.children[1].firstChild, 10);`);
+    assert.equal(part, `Backend: ${value.slice(0, 10)}`);
+  });
 
   for (const language of ['English', 'Hebrew']) {
     test(`${language}: every value box shows its value on hover, and a poll rewrites only hover texts that changed`, async () => {

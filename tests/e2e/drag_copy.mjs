@@ -1,0 +1,52 @@
+// A mouse drag across page text, then Ctrl+C and a paste, as a user does it; shared by the window
+// tests and the drag benchmark.
+import { Key } from 'selenium-webdriver';
+import { Origin } from 'selenium-webdriver/lib/input.js';
+import { withTimeout } from './harness.mjs';
+
+// A paste target in the page that records what a paste would insert, and inserts nothing.
+export const pasteProbe = `
+  let probe = document.getElementById('paste-probe');
+  if (probe === null) {
+    probe = document.createElement('textarea');
+    probe.id = 'paste-probe';
+    probe.setAttribute('style', 'position:fixed;bottom:0;left:0;width:40px;height:20px;z-index:10');
+    probe.addEventListener('paste', (e) => { window.__pasted = e.clipboardData.getData('text/plain'); e.preventDefault(); });
+    document.body.append(probe);
+  }
+  window.__pasted = null;
+  probe.focus();`;
+
+// The page's longest gap between two ticks of a 20 ms timer, from now until it is read.
+const stallProbe = `clearInterval(window.__stallTimer); window.__stall = 0; window.__last = performance.now();
+  window.__stallTimer = setInterval(() => { const now = performance.now();
+    window.__stall = Math.max(window.__stall, now - window.__last); window.__last = now; }, 20);`;
+
+const press = (driver, key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
+
+// Drags the mouse from just before the start edge of `from` to the end edge of `to` (in the page's
+// direction), at their first and last lines, copies with Ctrl+C and pastes into the probe. A drag or
+// a copy that has not ended within `limitMs` rejects. Returns the drag's and the copy's times in ms,
+// the page's longest stall meanwhile and the pasted text.
+export async function dragAndCopy(driver, from, to, limitMs) {
+  const [a, b, rtl] = await driver.executeScript(`
+    const box = (css) => { const r = document.querySelector(css).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+    getSelection().removeAllRanges();
+    return [box(arguments[0]), box(arguments[1]), document.documentElement.dir === 'rtl'];`, from, to);
+  await driver.executeScript(stallProbe);
+  // A few pixels before the first character, so that all of it is selected.
+  const start = { x: Math.round(rtl ? a[2] + 6 : a[0] - 6), y: Math.round(a[1] + 5) };
+  const end = { x: Math.round(rtl ? b[0] + 2 : b[2] - 2), y: Math.round(b[3] - 4) };
+  const began = Date.now();
+  await withTimeout(driver.actions().move({ ...start, origin: Origin.VIEWPORT }).press()
+    .move({ ...end, origin: Origin.VIEWPORT, duration: 200 }).release().perform(), limitMs, `the drag from ${from} to ${to}`);
+  const dragMs = Date.now() - began;
+  const copyBegan = Date.now();
+  await withTimeout(press(driver, 'c'), limitMs, 'the copy');
+  const copyMs = Date.now() - copyBegan;
+  const stall = await driver.executeScript('clearInterval(window.__stallTimer); return window.__stall;');
+  await driver.executeScript(pasteProbe);
+  await press(driver, 'v');
+  const pasted = await driver.wait(() => driver.executeScript('return window.__pasted;'), 10000, 'the paste');
+  return { dragMs, copyMs, stall, pasted };
+}
