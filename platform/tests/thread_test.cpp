@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <future>
 #include <string>
@@ -81,7 +80,8 @@ TEST(StartDetached, RunsTheBodyOnANamedThreadWithoutWaitingForIt) {
   ASSERT_TRUE(r.has_value());
   release.set_value();
   auto future = seen.get_future();
-  ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  // No time limit: the body uses this frame's promises, so the test must not leave before it is done.
+  future.wait();
   const auto [other_thread, name] = future.get();
   EXPECT_TRUE(other_thread);
   EXPECT_EQ(name, "telemetry-ping");

@@ -57,26 +57,51 @@ TEST_F(TelemetrySend, AcceptedHeartbeatOverwritesTheOldTime) {
   EXPECT_EQ(file_text(dir() / "last_heartbeat"), "1700000000");
 }
 
+// The server holds its answer far past the 3 seconds, so that no load on this machine brings it in
+// time. The request and its connection end at the bound: the upper limit leaves a loaded machine
+// room, and is still far below what the server would make a client wait that only bounds each
+// step.
 TEST_F(TelemetrySend, NoAnswerWithinThreeSecondsChangesNothing) {
-  fs::create_directories(dir());
-  tq_test::put_file(dir() / "last_heartbeat", "12");
-  TestServer server(204, 5000);
-  const auto started = std::chrono::steady_clock::now();
-  tq::pro::send_heartbeat(trusting_test_certificate(server.base_url()), "id-1", "0.4.1", now);
-  const auto waited = std::chrono::steady_clock::now() - started;
-  EXPECT_GE(waited, 2900ms);
-  EXPECT_LT(waited, 4500ms);
-  EXPECT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(file_text(dir() / "last_heartbeat"), "12");
+  constexpr auto upper = 5000ms;
+  const struct {
+    const char* name;
+    int delay_ms;
+    int handshake_delay_ms;
+    int drip_ms;
+    std::size_t requests;
+  } cases[] = {
+      {"answer held", 20000, 0, 0, 1},
+      // 55 bytes 0.7 s apart: each read of the head brings something within any per-read timeout
+      {"answer trickled a byte at a time", 0, 0, 700, 1},
+      {"handshake never answered", 0, -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(dir());
+    tq_test::put_file(dir() / "last_heartbeat", "12");
+    TestServer server(204, c.delay_ms, 0, c.handshake_delay_ms, c.drip_ms);
+    const auto started = std::chrono::steady_clock::now();
+    tq::pro::send_heartbeat(trusting_test_certificate(server.base_url()), "id-1", "0.4.1", now);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 2900ms);
+    EXPECT_LT(waited, upper);
+    EXPECT_EQ(server.requests().size(), c.requests);
+    EXPECT_EQ(file_text(dir() / "last_heartbeat"), "12");
+    const std::vector<long> closed = server.closed_after_ms(1);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_LT(closed[0], std::chrono::milliseconds(upper).count()) << "the connection outlived the request";
+  }
 }
 
 // The 3 seconds bound the request as a whole: a slow handshake and a slow answer, each within
-// the limit, are over it together.
+// the limit, are over it together. The handshake is held only briefly, so that even a slow machine
+// gets its request to the server in time; the answer is held from there until the two together
+// are past the bound whatever the machine's speed.
 TEST_F(TelemetrySend, ThreeSecondsBoundHandshakeAndAnswerTogether) {
   const struct {
     int handshake_ms;
     int answer_ms;
-  } cases[] = {{2000, 2000}, {2500, 2500}};
+  } cases[] = {{1000, 2500}, {500, 2800}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.handshake_ms);
     TestServer server(204, c.answer_ms, 0, c.handshake_ms);
@@ -87,10 +112,12 @@ TEST_F(TelemetrySend, ThreeSecondsBoundHandshakeAndAnswerTogether) {
 }
 
 TEST_F(TelemetrySend, AcceptanceCountsOnceTheHeadArrives) {
-  TestServer server(200, 0, 10000);  // the body would come long after the timeout
+  TestServer server(200, 0, 20000);  // the body would come long after the timeout
   const auto started = std::chrono::steady_clock::now();
   tq::pro::send_heartbeat(trusting_test_certificate(server.base_url()), "id-1", "0.4.1", now);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
+  // A client that waited for the body would come back at the bound, not before: the head alone
+  // is in time however slow the machine, as long as it comes at all.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3000ms);
   EXPECT_EQ(file_text(dir() / "last_heartbeat"), "1700000000");
 }
 

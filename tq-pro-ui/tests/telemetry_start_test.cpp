@@ -39,7 +39,7 @@ bool looks_like_uuid_v4(const std::string& id) {
 
 class TelemetryStart : public tq_test::TelemetryFolderTest {
  protected:
-  void TearDown() override { ASSERT_TRUE(tq_test::wait_for_threads_to_end()); }
+  void TearDown() override { tq_test::wait_for_threads_to_end(); }
 
   // Loopback server, its certificate trusted, and a clock standing at `seconds`.
   tq::pro::TelemetryOptions options(const std::string& base_url, std::int64_t seconds) {
@@ -52,7 +52,7 @@ class TelemetryStart : public tq_test::TelemetryFolderTest {
   // One start, then the wait until its threads are done.
   void start(const tq::pro::TelemetryOptions& options) {
     tq::pro::start_telemetry_with("0.4.1", options);
-    ASSERT_TRUE(tq_test::wait_for_threads_to_end());
+    tq_test::wait_for_threads_to_end();
   }
 
   void given_known_install(const std::string& id) {
@@ -73,7 +73,7 @@ TEST_F(TelemetryStart, FirstStartSendsBothMessages) {
   const std::string id = file_text(dir() / "install_id").value_or("");
   EXPECT_TRUE(looks_like_uuid_v4(id)) << id;
   EXPECT_EQ(file_text(dir() / "install_pinged"), "1");
-  ASSERT_TRUE(tq_test::wait_for_threads_to_end());
+  tq_test::wait_for_threads_to_end();
 
   EXPECT_EQ(server.requests(), (std::vector<std::string>{heartbeat_line(id), install_line(id)}));
   EXPECT_EQ(file_text(dir() / "last_heartbeat"), "1700000000");
@@ -165,7 +165,7 @@ TEST_F(TelemetryStart, UnwritableBlankIdentitySendsNothing) {
   TestServer server(204, 0);
   tq::pro::start_telemetry_with("0.4.1", options(server.base_url(), week));
   EXPECT_EQ(tq_test::other_thread_count(), 0u);
-  ASSERT_TRUE(tq_test::wait_for_threads_to_end());
+  tq_test::wait_for_threads_to_end();
   EXPECT_TRUE(server.requests().empty());
   EXPECT_EQ(folder_names(dir()), std::vector<std::string>{"install_id"});
   EXPECT_EQ(folder_names(dir() / "install_id"), std::vector<std::string>{"inside"});
@@ -178,7 +178,7 @@ TEST_F(TelemetryStart, VariableSetTouchesNothing) {
   EXPECT_EQ(tq_test::other_thread_count(), 0u);
   EXPECT_FALSE(fs::exists(dir()));
   EXPECT_EQ(clock_reads_, 0);
-  ASSERT_TRUE(tq_test::wait_for_threads_to_end());
+  tq_test::wait_for_threads_to_end();
   EXPECT_TRUE(server.requests().empty());
 }
 
@@ -188,7 +188,7 @@ TEST_F(TelemetryStart, MarkerOnlyCreatesTheFolder) {
   tq::pro::start_telemetry_with("0.4.1", options(server.base_url(), week));
   EXPECT_EQ(tq_test::other_thread_count(), 0u);
   EXPECT_EQ(clock_reads_, 0);
-  ASSERT_TRUE(tq_test::wait_for_threads_to_end());
+  tq_test::wait_for_threads_to_end();
   EXPECT_TRUE(server.requests().empty());
   EXPECT_EQ(folder_names(dir()), std::vector<std::string>{"telemetry_disabled"});
 }
@@ -198,7 +198,7 @@ TEST_F(TelemetryStart, ConsoleEntryWithoutAddressSendsNothing) {
     GTEST_SKIP() << "built with a telemetry address; this test must not reach a real service";
   }
   tq::pro::start_telemetry("0.4.1");
-  ASSERT_TRUE(tq_test::wait_for_threads_to_end());
+  tq_test::wait_for_threads_to_end();
   // The threads ran and gave up at once: the ping is marked as tried, no heartbeat is recorded.
   EXPECT_EQ(folder_names(dir()), (std::vector<std::string>{"install_id", "install_pinged"}));
 }

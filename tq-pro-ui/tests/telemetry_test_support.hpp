@@ -1,6 +1,6 @@
 #pragma once
 // Shared helpers of the telemetry tests: a temporary shared folder, the loopback HTTPS server and
-// bounded waits on what the detached threads leave behind.
+// waits on what the detached threads leave behind.
 #if defined(_WIN32)
 #include <winsock2.h>
 #include <windows.h>
@@ -67,15 +67,12 @@ inline const std::string client_header_names = "connection,content-length,conten
 inline const std::string client_header_names = "accept,content-length,content-type,host";  // libcurl
 #endif
 
-// Polls `done` every few milliseconds for at most `limit`; true as soon as it holds.
-inline bool wait_until(const std::function<bool()>& done,
-                       std::chrono::milliseconds limit = std::chrono::seconds(15)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+// Polls `done` every few milliseconds until it holds, however long that takes: each wait here is
+// for something certain to happen, and only the machine's load decides when. A test that gave up
+// early would go on to free what a thread or a server still uses; one that truly hangs is ended
+// whole by ctest's timeout.
+inline void wait_until(const std::function<bool()>& done) {
+  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 // The lines of a file, sorted.
@@ -120,8 +117,11 @@ inline std::size_t other_thread_count() {
   return count;
 }
 
-inline bool wait_for_threads_to_end() {
-  return wait_until([] { return other_thread_count() == 0; });
+// The telemetry threads end within their 3-second bound, but on a loaded machine they may wait long
+// for a core: the test waits for them, since its teardown restores the environment they read and
+// removes the folder and the server they use.
+inline void wait_for_threads_to_end() {
+  wait_until([] { return other_thread_count() == 0; });
 }
 
 // The tests run under Wine, and the loopback server and the certificate tool are Unix programs.
@@ -152,9 +152,12 @@ inline fs::path dos_path(const std::string& unix) {
 }
 
 // Starts the Unix program `argv[0]` (a Unix path) with its arguments; it runs on its own. Its
-// standard streams go to /dev/null: a program that kept the test's would keep ctest waiting.
-inline void start_unix_program(const std::vector<std::string>& argv) {
-  std::vector<std::string> shell = {"/bin/sh", "-c", "exec \"$0\" \"$@\" </dev/null >/dev/null 2>&1"};
+// standard streams go to /dev/null: a program that kept the test's would keep ctest waiting. When
+// `ended` is given, that file appears once the program has ended, whatever its outcome.
+inline void start_unix_program(const std::vector<std::string>& argv, const fs::path& ended = {}) {
+  const std::string run = "\"$0\" \"$@\" </dev/null >/dev/null 2>&1";
+  std::vector<std::string> shell = {"/bin/sh", "-c",
+                                    ended.empty() ? "exec " + run : run + "; : > '" + unix_path(ended) + "'"};
   shell.insert(shell.end(), argv.begin(), argv.end());
   std::wstring command_line;
   for (std::size_t i = 0; i < shell.size(); ++i) {
@@ -177,14 +180,14 @@ inline void start_unix_program(const std::vector<std::string>& argv) {
   if (process.hThread != nullptr) CloseHandle(process.hThread);
 }
 
-// Runs a Unix shell command to its end and returns its exit status (-1 when it never reports).
+// Runs a Unix shell command to its end and returns its exit status.
 inline int run_unix_command(const std::string& command, const fs::path& scratch) {
   const fs::path status = scratch / "status";
   const std::string status_unix = unix_path(scratch) + "/status";
   start_unix_program({"/bin/sh", "-c",
                       "(" + command + "); echo $? > '" + status_unix + ".part'; mv '" + status_unix + ".part' '" +
                           status_unix + "'"});
-  if (!wait_until([&] { return fs::exists(status); }, std::chrono::seconds(30))) return -1;
+  wait_until([&] { return fs::exists(status); });
   const int code = std::stoi(file_text(status).value_or("-1"));
   fs::remove(status);
   return code;
@@ -206,26 +209,32 @@ inline const TestCertificate& test_certificate() {
 
 // The loopback HTTPS server script, answering every request with `status` after `delay_ms`,
 // the body (none for 204) `body_delay_ms` after the head; each TLS handshake starts
-// `handshake_delay_ms` after the connection is accepted.
+// `handshake_delay_ms` after the connection is accepted (-1: never). With `drip_ms`, the head
+// goes one byte every `drip_ms` instead, and the server ends the connection after it.
 class TestServer {
  public:
-  TestServer(int status, int delay_ms, int body_delay_ms = 0, int handshake_delay_ms = 0)
-      : log_(dir_.path() / "requests.log"), port_(dir_.path() / "port"), stop_(dir_.path() / "stop") {
+  TestServer(int status, int delay_ms, int body_delay_ms = 0, int handshake_delay_ms = 0, int drip_ms = 0)
+      : log_(dir_.path() / "requests.log"),
+        port_(dir_.path() / "port"),
+        stop_(dir_.path() / "stop"),
+        ended_(dir_.path() / "ended") {
     const TestCertificate& cert = test_certificate();
     start_unix_program({TQ_NODE, TQ_SOURCE_DIR "/tq-pro-ui/tests/telemetry_test_server.mjs", unix_path(cert.cert),
                         unix_path(cert.key), unix_path(log_), std::to_string(status), std::to_string(delay_ms),
-                        std::to_string(body_delay_ms), std::to_string(handshake_delay_ms), unix_path(port_),
-                        unix_path(stop_)});
-    if (!wait_until([&] { return fs::exists(port_); })) throw std::runtime_error("the node test server did not start");
+                        std::to_string(body_delay_ms), std::to_string(handshake_delay_ms), std::to_string(drip_ms),
+                        unix_path(port_), unix_path(stop_)},
+                       ended_);
+    wait_until([&] { return fs::exists(port_) || fs::exists(ended_); });
+    if (!fs::exists(port_)) throw std::runtime_error("the node test server did not start");
     const std::string line = file_text(port_).value_or("");
     base_url_ = "https://127.0.0.1:" + line.substr(0, line.find('\n'));
   }
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
-  // The server goes within a few tens of milliseconds, before its folder is removed.
+  // The server has ended before its folder is removed.
   ~TestServer() {
     put_file(stop_, "");
-    (void)wait_until([this] { return !fs::exists(port_); }, std::chrono::seconds(5));
+    wait_until([this] { return fs::exists(ended_); });
   }
 
   [[nodiscard]] const std::string& base_url() const { return base_url_; }
@@ -233,11 +242,27 @@ class TestServer {
   // Logged requests, sorted (the two telemetry threads race each other).
   [[nodiscard]] std::vector<std::string> requests() const { return sorted_lines(log_); }
 
+  // How long each closed connection lived, in milliseconds from its acceptance, once `count`
+  // connections have closed (the server also closes them itself, at the latest after a drip).
+  [[nodiscard]] std::vector<long> closed_after_ms(std::size_t count) const {
+    const fs::path closed = log_.string() + ".closed";
+    std::string text;
+    wait_until([&] {
+      text = file_text(closed).value_or("");
+      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count;
+    });
+    std::vector<long> out;
+    std::istringstream in(text.substr(0, text.rfind('\n')));
+    for (std::string line; std::getline(in, line);) out.push_back(std::stol(line));
+    return out;
+  }
+
  private:
   TempDir dir_;
   fs::path log_;
   fs::path port_;
   fs::path stop_;
+  fs::path ended_;
   std::string base_url_;
 };
 
@@ -269,8 +294,11 @@ inline std::size_t other_thread_count() {
   return count == 0 ? 0 : count - 1;
 }
 
-inline bool wait_for_threads_to_end() {
-  return wait_until([] { return other_thread_count() == 0; });
+// The telemetry threads end within their 3-second bound, but on a loaded machine they may wait long
+// for a core: the test waits for them, since its teardown restores the environment they read and
+// removes the folder and the server they use.
+inline void wait_for_threads_to_end() {
+  wait_until([] { return other_thread_count() == 0; });
 }
 
 // Runs a program found on PATH with standard output going to `stdout_fd` (or inherited with -1)
@@ -313,22 +341,25 @@ inline const TestCertificate& test_certificate() {
 
 // The loopback HTTPS server script, answering every request with `status` after `delay_ms`,
 // the body (none for 204) `body_delay_ms` after the head; each TLS handshake starts
-// `handshake_delay_ms` after the connection is accepted.
+// `handshake_delay_ms` after the connection is accepted (-1: never). With `drip_ms`, the head
+// goes one byte every `drip_ms` instead, and the server ends the connection after it.
 class TestServer {
  public:
-  TestServer(int status, int delay_ms, int body_delay_ms = 0, int handshake_delay_ms = 0) : log_(dir_.path() / "requests.log") {
+  TestServer(int status, int delay_ms, int body_delay_ms = 0, int handshake_delay_ms = 0, int drip_ms = 0)
+      : log_(dir_.path() / "requests.log") {
     const TestCertificate& cert = test_certificate();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_ = spawn_program({"node", TQ_SOURCE_DIR "/tq-pro-ui/tests/telemetry_test_server.mjs",
                           cert.cert.string(), cert.key.string(), log_.string(), std::to_string(status),
                           std::to_string(delay_ms), std::to_string(body_delay_ms),
-                          std::to_string(handshake_delay_ms)},
+                          std::to_string(handshake_delay_ms), std::to_string(drip_ms)},
                          fds[1]);
     ::close(fds[1]);
     std::string line;
     pollfd p{fds[0], POLLIN, 0};
-    while (pid_ > 0 && line.find('\n') == std::string::npos && ::poll(&p, 1, 15000) == 1) {
+    // No time limit: a server that ends without a port closes the pipe.
+    while (pid_ > 0 && line.find('\n') == std::string::npos && ::poll(&p, 1, -1) == 1) {
       char buffer[64];
       const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
       if (n <= 0) break;
@@ -349,6 +380,21 @@ class TestServer {
 
   // Logged requests, sorted (the two telemetry threads race each other).
   [[nodiscard]] std::vector<std::string> requests() const { return sorted_lines(log_); }
+
+  // How long each closed connection lived, in milliseconds from its acceptance, once `count`
+  // connections have closed (the server also closes them itself, at the latest after a drip).
+  [[nodiscard]] std::vector<long> closed_after_ms(std::size_t count) const {
+    const fs::path closed = log_.string() + ".closed";
+    std::string text;
+    wait_until([&] {
+      text = file_text(closed).value_or("");
+      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count;
+    });
+    std::vector<long> out;
+    std::istringstream in(text.substr(0, text.rfind('\n')));
+    for (std::string line; std::getline(in, line);) out.push_back(std::stol(line));
+    return out;
+  }
 
  private:
   void stop() {

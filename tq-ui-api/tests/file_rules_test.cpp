@@ -17,7 +17,6 @@ extern char** environ;
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
 
 #include "shared_folder_fixture.hpp"
@@ -298,11 +297,10 @@ TEST_F(FileRulesTest, WriteJudgesAHolderInAnotherPidNamespaceByItsHoldAlone) {
     ::close(fd);
     return free;
   };
-  const auto wait_for = [](bool wanted, const std::function<bool()>& test) {
-    for (int i = 0; i < 2000 && test() != wanted; ++i) ::usleep(5000);
-    return test() == wanted;
-  };
-  ASSERT_TRUE(wait_for(false, lock_is_free)) << "the holder never took its lock";
+  // No time limit on a loaded machine: the holder either takes its lock or ends.
+  int holder_status = 0;
+  while (lock_is_free() && ::waitpid(holder, &holder_status, WNOHANG) == 0) ::usleep(5000);
+  ASSERT_FALSE(lock_is_free()) << "the holder never took its lock";
 
   ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
   EXPECT_EQ(listing(), (std::vector<std::string>{held_name, "config.json"}));
@@ -310,7 +308,8 @@ TEST_F(FileRulesTest, WriteJudgesAHolderInAnotherPidNamespaceByItsHoldAlone) {
   // Its namespace ends with it, and with them its hold.
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
-  ASSERT_TRUE(wait_for(true, lock_is_free)) << "the holder's namespace did not end";
+  // The namespace's processes are gone as soon as the kernel has ended them.
+  while (!lock_is_free()) ::usleep(5000);
   ASSERT_TRUE(write_whole_file(shared() / "config.json", "{}").has_value());
   EXPECT_EQ(listing(), (std::vector<std::string>{"config.json"}));
 }
