@@ -3,6 +3,7 @@
 #include <wincrypt.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -53,16 +54,44 @@ class Deadline {
   std::chrono::steady_clock::time_point end_;
 };
 
-// Owns the request handle and closes it at the deadline: WinHTTP bounds each phase (connect, the
-// TLS handshake, send, the wait for the head) on its own, never the request as a whole, and
-// closing the handle is how a blocking call in progress is cut short. Once the deadline has closed
-// it, the handle is not used again and nothing the request returned is taken.
+// Sets every timeout of the request, and the wait for the response head, to `ms` (at least 1: 0
+// would mean no limit). On a request that is under way this reaches its socket at once, so that
+// the next read or write there waits no longer than that.
+bool set_request_timeouts(HINTERNET request, int ms) {
+  DWORD head_ms = static_cast<DWORD>(std::max(ms, 1));
+  const int each = static_cast<int>(head_ms);
+  return WinHttpSetTimeouts(request, each, each, each, each) &&
+         WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &head_ms, sizeof head_ms);
+}
+
+// Owns the request handle and holds the request to its deadline. WinHTTP bounds each phase (connect,
+// the TLS handshake, send, the wait for the head) on its own, never the request as a whole, and
+// each read and write on the socket with the phase's timeout: a server that sends a byte now and
+// then keeps a read going for ever. So, while the request runs, the watchdog keeps shrinking the
+// timeouts to what is left of the time, and at the deadline makes them 1 ms and closes the handle.
+// Closing is how a blocking call is cut short where the system honours it; where it is not (Wine
+// finishes the call in progress first), the read under way ends by the deadline and the next one
+// at once. Once the deadline has closed it, the handle is not used again and nothing the request
+// returned is taken.
 class RequestWatchdog {
  public:
+  // How far past the deadline a read begun between two updates may run.
+  static constexpr std::chrono::milliseconds update_period{100};
+
   RequestWatchdog(HINTERNET request, std::chrono::steady_clock::time_point deadline) : request_(request) {
     thread_ = std::thread([this, deadline] {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait_until(lock, deadline, [this] { return finished_; })) close_locked();
+      while (!finished_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+          (void)set_request_timeouts(request_, 1);
+          close_locked();
+          return;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        if (started_) (void)set_request_timeouts(request_, static_cast<int>(left.count()));
+        (void)wake_.wait_until(lock, std::min(deadline, now + update_period), [this] { return finished_; });
+      }
     });
   }
   RequestWatchdog(const RequestWatchdog&) = delete;
@@ -79,13 +108,17 @@ class RequestWatchdog {
 
   // Runs `step` on the request unless the deadline has closed it; false then, or when the step
   // fails, or when the deadline passed while it ran. A blocking step runs without the lock, so
-  // that the watchdog can close the handle under it.
+  // that the watchdog can change the timeouts and close the handle under it; from the first one on,
+  // the watchdog updates the timeouts.
   template <typename Step>
   bool run(Step step, bool blocking) {
     std::unique_lock lock(mutex_);
     if (request_ == nullptr) return false;
     HINTERNET request = request_;
-    if (blocking) lock.unlock();
+    if (blocking) {
+      started_ = true;
+      lock.unlock();
+    }
     const bool ok = step(request);
     if (blocking) lock.lock();
     return ok && request_ != nullptr;
@@ -99,6 +132,7 @@ class RequestWatchdog {
   std::mutex mutex_;
   std::condition_variable wake_;
   HINTERNET request_;
+  bool started_ = false;
   bool finished_ = false;
   std::thread thread_;
 };
@@ -173,9 +207,9 @@ std::optional<long> post_json(const TelemetryEndpoint& endpoint, const std::stri
     WinHttpCloseHandle(opened);
     return std::nullopt;
   }
-  // Each phase is bounded on its own as well, by what is left of the 3 seconds. The wait for the
-  // response head has an option of its own besides the receive timeout, and it must be set before
-  // the request is sent to take effect.
+  // Each phase starts bounded by what is left of the 3 seconds. The wait for the response head has
+  // an option of its own besides the receive timeout, and it must be set before the request is sent
+  // to take effect.
   const auto configure = [&](HINTERNET request) {
     if (pinned) {
       // Tests only: the loopback server's own certificate stands in for the system's roots, and is
@@ -185,9 +219,7 @@ std::optional<long> post_json(const TelemetryEndpoint& endpoint, const std::stri
       if (!WinHttpSetOption(request, WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags)) return false;
     }
     const int left = deadline.remaining_ms();
-    DWORD head_ms = static_cast<DWORD>(left);
-    return left != 0 && WinHttpSetTimeouts(request, left, left, left, left) &&
-           WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &head_ms, sizeof head_ms);
+    return left != 0 && set_request_timeouts(request, left);
   };
   const auto send = [&](HINTERNET request) {
     static constexpr wchar_t content_type[] = L"Content-Type: application/json";
