@@ -21,9 +21,14 @@ export const distDir = path.join(buildDir, 'dist');
 export const appOrigin = 'quorvel://app';
 const wrapper = path.join(here, 'console_wrapper.sh');
 
-// node:test's `test` with a two-minute limit: a test that hangs fails on its own, and the after
+// How long any wait for the console or its page may take. The waits are for conditions that come
+// true on their own; the limit only keeps a hung run from lasting for ever, and is sized for a
+// loaded machine, where the console took up to 28 s to its page's first request (load 50 on 8 cores).
+export const patienceMs = 60_000;
+
+// node:test's `test` with a five-minute limit: a test that hangs fails on its own, and the after
 // hooks still stop its console. (node 18's runner has no command-line switch for it.)
-const testTimeoutMs = 120_000;
+const testTimeoutMs = 300_000;
 export const test = (name, fn) => nodeTest(name, { timeout: testTimeoutMs }, fn);
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -101,7 +106,7 @@ function listensOn(pid, port) {
 
 // Resolves true once the driver serves on `port`, false when it ended first (the port was taken).
 async function waitForDriver(port, driverProcess) {
-  for (let i = 0; i < 200; i += 1) {
+  for (const until = Date.now() + patienceMs; Date.now() < until;) {
     if (hasEnded(driverProcess)) return false;
     if (listensOn(driverProcess.pid, port)) {
       try {
@@ -111,7 +116,7 @@ async function waitForDriver(port, driverProcess) {
     }
     await sleep(50);
   }
-  throw new Error('WebKitWebDriver did not start within 10 s');
+  throw new Error(`WebKitWebDriver did not start within ${patienceMs} ms`);
 }
 
 // Starts WebKitWebDriver on a free port, trying another one when the port was taken meanwhile.
@@ -213,7 +218,11 @@ export async function startConsole({ args = [], env = {}, waitForPage = true } =
         'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation', ...args] },
       })
       .build();
-    driver = await withTimeout(Promise.race([session, endedEarly]), 30000, 'WebDriver session');
+    driver = await withTimeout(Promise.race([session, endedEarly]), 2 * patienceMs, 'WebDriver session');
+    // Every wait on the page gets at least the patience: a test's own limit states what it waits
+    // for, not how fast a loaded machine gets there.
+    const wait = driver.wait.bind(driver);
+    driver.wait = (condition, timeoutMs, ...rest) => wait(condition, Math.max(timeoutMs ?? 0, patienceMs), ...rest);
     starting = false;
     if (waitForPage) await waitForPageReady(driver);
   } catch (e) {
@@ -226,7 +235,7 @@ export async function startConsole({ args = [], env = {}, waitForPage = true } =
   const { driverProcess, log } = started;
 
   let stopped = false;
-  const exitStatus = async (timeoutMs = 10000) => {
+  const exitStatus = async (timeoutMs = patienceMs) => {
     for (let waited = 0; waited < timeoutMs; waited += 50) {
       const status = readExitStatus();
       if (status !== null) return status;
@@ -252,7 +261,7 @@ export async function startConsole({ args = [], env = {}, waitForPage = true } =
 }
 
 // Waits until the document has loaded and the bridge is in place.
-export async function waitForPageReady(driver, timeoutMs = 15000) {
+export async function waitForPageReady(driver, timeoutMs = patienceMs) {
   await driver.wait(async () => driver.executeScript(
     'return document.readyState === "complete" && typeof window.__TQ_IPC__ === "object";'), timeoutMs);
 }

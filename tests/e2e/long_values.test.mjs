@@ -111,6 +111,8 @@ describe('long and hostile values', () => {
     const { driver } = app;
     for (const width of [1440, 1100]) {
       await driver.manage().window().setRect({ width, height: 940 });
+      // The page is laid out at the new width once it sees it, which takes a loaded machine a while.
+      await driver.wait(() => driver.executeScript('return window.innerWidth === arguments[0];', width));
       await driver.sleep(300);
       const s = await probe(driver);
       const at = `at ${width} px`;

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { isDeepStrictEqual } from 'node:util';
 import { By } from 'selenium-webdriver';
 import { test, startConsole, invoke, buildDir } from './harness.mjs';
 
@@ -460,6 +461,8 @@ test('--focus=accepted-wordforms opens the wordform list and focuses its search;
     try {
       await waitForSnapshot(app.driver, (x) => loadedCount(x) === 1, 'the bootstrap');
       await app.driver.sleep(500); // the launch options arrive after the log entry; the focus waits a frame
+      // On a loaded machine they may take longer: a focus still to come is waited for.
+      await app.driver.wait(async () => isDeepStrictEqual(await app.driver.executeScript(probe), expected)).catch(() => {});
       assert.deepEqual(await app.driver.executeScript(probe), expected, args.join(' '));
     } finally {
       await app.stop();

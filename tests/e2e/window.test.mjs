@@ -6,7 +6,9 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { test, startConsole, invoke, withTimeout, isRunning, consoleBinary, distDir, appOrigin } from './harness.mjs';
+import {
+  test, startConsole, invoke, withTimeout, isRunning, consoleBinary, distDir, appOrigin, patienceMs,
+} from './harness.mjs';
 
 let app;
 before(async () => { app = await startConsole(); });
@@ -157,7 +159,7 @@ test('without a display the console exits 101 with the run error on standard err
   try {
     let stderr = '';
     child.stderr.on('data', (d) => { stderr += d; });
-    const code = await withTimeout(new Promise((r) => child.on('exit', r)), 10000, 'the console without a display');
+    const code = await withTimeout(new Promise((r) => child.on('exit', r)), patienceMs, 'the console without a display');
     assert.equal(code, 101);
     assert.match(stderr, /^error while running Quorvel Pro UI: \S.*\n$/);
   } finally {

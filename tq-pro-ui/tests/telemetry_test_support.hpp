@@ -75,6 +75,20 @@ inline void wait_until(const std::function<bool()>& done) {
   while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+#if defined(_WIN32)
+// Wine now and then fails to start a program at all, and then nothing that waits for it ever
+// learns so: such a wait gives up after `limit`, far beyond what a start takes on a loaded machine.
+inline bool wait_until_started(const std::function<bool()>& done) {
+  constexpr auto limit = std::chrono::minutes(2);
+  const auto give_up = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+#endif
+
 // The lines of a file, sorted.
 inline std::vector<std::string> sorted_lines(const fs::path& file) {
   std::vector<std::string> lines;
@@ -180,14 +194,14 @@ inline void start_unix_program(const std::vector<std::string>& argv, const fs::p
   if (process.hThread != nullptr) CloseHandle(process.hThread);
 }
 
-// Runs a Unix shell command to its end and returns its exit status.
+// Runs a Unix shell command to its end and returns its exit status (-1 when it never started).
 inline int run_unix_command(const std::string& command, const fs::path& scratch) {
   const fs::path status = scratch / "status";
   const std::string status_unix = unix_path(scratch) + "/status";
   start_unix_program({"/bin/sh", "-c",
                       "(" + command + "); echo $? > '" + status_unix + ".part'; mv '" + status_unix + ".part' '" +
                           status_unix + "'"});
-  wait_until([&] { return fs::exists(status); });
+  if (!wait_until_started([&] { return fs::exists(status); })) return -1;
   const int code = std::stoi(file_text(status).value_or("-1"));
   fs::remove(status);
   return code;
@@ -224,14 +238,15 @@ class TestServer {
                         std::to_string(body_delay_ms), std::to_string(handshake_delay_ms), std::to_string(drip_ms),
                         unix_path(port_), unix_path(stop_)},
                        ended_);
-    wait_until([&] { return fs::exists(port_) || fs::exists(ended_); });
-    if (!fs::exists(port_)) throw std::runtime_error("the node test server did not start");
+    if (!wait_until_started([&] { return fs::exists(port_) || fs::exists(ended_); }) || !fs::exists(port_)) {
+      throw std::runtime_error("the node test server did not start");
+    }
     const std::string line = file_text(port_).value_or("");
     base_url_ = "https://127.0.0.1:" + line.substr(0, line.find('\n'));
   }
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
-  // The server has ended before its folder is removed.
+  // The server has ended before its folder is removed (it ends on its own two minutes after its start).
   ~TestServer() {
     put_file(stop_, "");
     wait_until([this] { return fs::exists(ended_); });
