@@ -87,9 +87,9 @@ TEST_F(TelemetrySend, NoAnswerWithinThreeSecondsChangesNothing) {
     EXPECT_LT(waited, upper);
     EXPECT_EQ(server.requests().size(), c.requests);
     EXPECT_EQ(file_text(dir() / "last_heartbeat"), "12");
-    const std::vector<long> closed = server.closed_after_ms(1);
-    ASSERT_EQ(closed.size(), 1u);
-    EXPECT_LT(closed[0], std::chrono::milliseconds(upper).count()) << "the connection outlived the request";
+    const std::vector<long> lifetimes = server.connection_lifetimes_ms();
+    EXPECT_FALSE(lifetimes.empty());
+    for (const long ms : lifetimes) EXPECT_LT(ms, upper.count()) << "a connection outlived the request";
   }
 }
 

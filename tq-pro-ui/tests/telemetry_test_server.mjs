@@ -7,7 +7,8 @@
 // one line, "METHOD URL|header names, sorted|content type|body", before the answer STATUS is sent
 // DELAY_MS later; its body follows the head BODY_DELAY_MS after that. With DRIP_MS, the head is
 // sent one byte every DRIP_MS instead, and the connection ends after its last byte. When a
-// connection closes, LOG.closed gets a line with the milliseconds since it was accepted.
+// connection is accepted, LOG.accepted gets a line; when it closes, LOG.closed gets one with the
+// milliseconds since it was accepted.
 // A test that can neither read the server's output nor signal it (a Windows test under Wine, for
 // which this is a detached Unix process) names PORT_FILE, where the port is written too, and
 // STOP_FILE, whose appearance ends the server; it then removes PORT_FILE. It also ends on its own
@@ -64,6 +65,7 @@ server.on('tlsClientError', () => {});
 // is due; until then the client's hello waits unread.
 const listener = net.createServer((socket) => {
   const accepted = performance.now();
+  fs.appendFileSync(`${log}.accepted`, 'accepted\n');
   socket.on('error', () => {});
   socket.on('close', () => fs.appendFileSync(`${log}.closed`, `${Math.round(performance.now() - accepted)}\n`));
   if (Number(handshakeDelay) < 0) {

@@ -257,17 +257,23 @@ class TestServer {
   // Logged requests, sorted (the two telemetry threads race each other).
   [[nodiscard]] std::vector<std::string> requests() const { return sorted_lines(log_); }
 
-  // How long each closed connection lived, in milliseconds from its acceptance, once `count`
-  // connections have closed (the server also closes them itself, at the latest after a drip).
-  [[nodiscard]] std::vector<long> closed_after_ms(std::size_t count) const {
-    const fs::path closed = log_.string() + ".closed";
-    std::string text;
+  // How long each connection lived, in milliseconds from its acceptance, once the server has taken
+  // the first connection (it may see it late on a loaded machine) and every one it took has closed
+  // (it also closes them itself, at the latest after a drip).
+  [[nodiscard]] std::vector<long> connection_lifetimes_ms() const {
+    const auto lines = [](const fs::path& file) {
+      const std::string text = file_text(file).value_or("");
+      return std::pair(text.substr(0, text.rfind('\n') + 1), std::count(text.begin(), text.end(), '\n'));
+    };
+    std::string closed;
     wait_until([&] {
-      text = file_text(closed).value_or("");
-      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count;
+      const auto [text, count] = lines(log_.string() + ".closed");
+      closed = text;
+      const auto accepted = lines(log_.string() + ".accepted").second;
+      return accepted > 0 && count == accepted;
     });
     std::vector<long> out;
-    std::istringstream in(text.substr(0, text.rfind('\n')));
+    std::istringstream in(closed);
     for (std::string line; std::getline(in, line);) out.push_back(std::stol(line));
     return out;
   }
@@ -396,17 +402,23 @@ class TestServer {
   // Logged requests, sorted (the two telemetry threads race each other).
   [[nodiscard]] std::vector<std::string> requests() const { return sorted_lines(log_); }
 
-  // How long each closed connection lived, in milliseconds from its acceptance, once `count`
-  // connections have closed (the server also closes them itself, at the latest after a drip).
-  [[nodiscard]] std::vector<long> closed_after_ms(std::size_t count) const {
-    const fs::path closed = log_.string() + ".closed";
-    std::string text;
+  // How long each connection lived, in milliseconds from its acceptance, once the server has taken
+  // the first connection (it may see it late on a loaded machine) and every one it took has closed
+  // (it also closes them itself, at the latest after a drip).
+  [[nodiscard]] std::vector<long> connection_lifetimes_ms() const {
+    const auto lines = [](const fs::path& file) {
+      const std::string text = file_text(file).value_or("");
+      return std::pair(text.substr(0, text.rfind('\n') + 1), std::count(text.begin(), text.end(), '\n'));
+    };
+    std::string closed;
     wait_until([&] {
-      text = file_text(closed).value_or("");
-      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count;
+      const auto [text, count] = lines(log_.string() + ".closed");
+      closed = text;
+      const auto accepted = lines(log_.string() + ".accepted").second;
+      return accepted > 0 && count == accepted;
     });
     std::vector<long> out;
-    std::istringstream in(text.substr(0, text.rfind('\n')));
+    std::istringstream in(closed);
     for (std::string line; std::getline(in, line);) out.push_back(std::stol(line));
     return out;
   }
