@@ -98,6 +98,27 @@ inline std::vector<std::string> sorted_lines(const fs::path& file) {
   return lines;
 }
 
+// The loopback server's log of its connections: once it has taken the first one (it may see it
+// late on a loaded machine) and every one it took has closed (it also closes them itself, at the
+// latest after a drip), how long each lived, in milliseconds from its acceptance.
+inline std::vector<long> logged_lifetimes_ms(const fs::path& log) {
+  const auto lines = [](const fs::path& file) {
+    const std::string text = file_text(file).value_or("");
+    return std::pair(text.substr(0, text.rfind('\n') + 1), std::count(text.begin(), text.end(), '\n'));
+  };
+  std::string closed;
+  wait_until([&] {
+    const auto [text, count] = lines(log.string() + ".closed");
+    closed = text;
+    const auto accepted = lines(log.string() + ".accepted").second;
+    return accepted > 0 && count == accepted;
+  });
+  std::vector<long> out;
+  std::istringstream in(closed);
+  for (std::string line; std::getline(in, line);) out.push_back(std::stol(line));
+  return out;
+}
+
 // The loopback server's self-signed certificate for 127.0.0.1, made once per test process.
 struct TestCertificate {
   fs::path cert;
@@ -257,26 +278,8 @@ class TestServer {
   // Logged requests, sorted (the two telemetry threads race each other).
   [[nodiscard]] std::vector<std::string> requests() const { return sorted_lines(log_); }
 
-  // How long each connection lived, in milliseconds from its acceptance, once the server has taken
-  // the first connection (it may see it late on a loaded machine) and every one it took has closed
-  // (it also closes them itself, at the latest after a drip).
-  [[nodiscard]] std::vector<long> connection_lifetimes_ms() const {
-    const auto lines = [](const fs::path& file) {
-      const std::string text = file_text(file).value_or("");
-      return std::pair(text.substr(0, text.rfind('\n') + 1), std::count(text.begin(), text.end(), '\n'));
-    };
-    std::string closed;
-    wait_until([&] {
-      const auto [text, count] = lines(log_.string() + ".closed");
-      closed = text;
-      const auto accepted = lines(log_.string() + ".accepted").second;
-      return accepted > 0 && count == accepted;
-    });
-    std::vector<long> out;
-    std::istringstream in(closed);
-    for (std::string line; std::getline(in, line);) out.push_back(std::stol(line));
-    return out;
-  }
+  // How long each connection lived, in milliseconds from its acceptance.
+  [[nodiscard]] std::vector<long> connection_lifetimes_ms() const { return logged_lifetimes_ms(log_); }
 
  private:
   TempDir dir_;
@@ -402,26 +405,8 @@ class TestServer {
   // Logged requests, sorted (the two telemetry threads race each other).
   [[nodiscard]] std::vector<std::string> requests() const { return sorted_lines(log_); }
 
-  // How long each connection lived, in milliseconds from its acceptance, once the server has taken
-  // the first connection (it may see it late on a loaded machine) and every one it took has closed
-  // (it also closes them itself, at the latest after a drip).
-  [[nodiscard]] std::vector<long> connection_lifetimes_ms() const {
-    const auto lines = [](const fs::path& file) {
-      const std::string text = file_text(file).value_or("");
-      return std::pair(text.substr(0, text.rfind('\n') + 1), std::count(text.begin(), text.end(), '\n'));
-    };
-    std::string closed;
-    wait_until([&] {
-      const auto [text, count] = lines(log_.string() + ".closed");
-      closed = text;
-      const auto accepted = lines(log_.string() + ".accepted").second;
-      return accepted > 0 && count == accepted;
-    });
-    std::vector<long> out;
-    std::istringstream in(closed);
-    for (std::string line; std::getline(in, line);) out.push_back(std::stol(line));
-    return out;
-  }
+  // How long each connection lived, in milliseconds from its acceptance.
+  [[nodiscard]] std::vector<long> connection_lifetimes_ms() const { return logged_lifetimes_ms(log_); }
 
  private:
   void stop() {
