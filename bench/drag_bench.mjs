@@ -1,9 +1,9 @@
 // A mouse drag across a long value, then Ctrl+C, against the same drag across ASCII of the same
 // length, side by side in one run: the status line, the Runtime card's note, the Current Status
-// backend row, and an excluded term's cell from the table's head, with a value of 10,000 and 100,000 characters in ASCII,
-// Hebrew and Arabic (words broken by numbers: many direction runs). For each drag: its time, the
-// Ctrl+C keystroke's, the page's longest stall meanwhile (a 20 ms timer in the page), and whether
-// a paste then holds the whole value.
+// backend row, and an excluded term's cell (from the table's head into the next row), with a value
+// of 10,000 and 100,000 characters in ASCII, Hebrew and Arabic (words broken by numbers: many
+// direction runs). For each drag: its time, the Ctrl+C keystroke's, the page's longest stall
+// meanwhile (a 20 ms timer in the page), and whether a paste then holds the whole value.
 //
 //   cmake --build build && TQ_BUILD_DIR=build dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" \
 //     node bench/drag_bench.mjs [--rounds 2] [--limit 20] [--also PATH] [--language English|Hebrew]
@@ -29,12 +29,13 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const fill = (unit, n) => unit.repeat(Math.ceil(n / unit.length)).slice(0, n);
 const scripts = [['ASCII', 'abcdefgh12 '], ['Hebrew', 'שלום עולם 123 '], ['Arabic', 'مرحبا بالعالم 456 ']];
 const lengths = [10000, 100000];
-// Each drag: from the start edge of the first element to the end edge of the second.
+// Each drag: from the start edge of the first element to the end edge of the second; a table's
+// head is entered a little inside its start edge, since outside it lies the scrolling box's frame.
 const boxes = [
   ['status line', 'overview', '#status-text > :first-child', '#status-text > :last-child'],
   ['Runtime card', 'overview', '#summary-grid .summary-card:nth-child(2) small > span', '#summary-grid .summary-card:nth-child(3) > span'],
   ['status row', 'overview', '#runtime-status dt:nth-of-type(4)', '#runtime-status dt:nth-of-type(5)'],
-  ['term cell', 'dictionary', '.table-wrap:has(#excluded-list) thead th', '#excluded-list tr:first-child button'],
+  ['term cell', 'dictionary', '.table-wrap:has(#excluded-list) thead th', '#excluded-list tr:nth-child(2) strong'],
 ];
 
 const files = (dir, value, language) => {
@@ -42,7 +43,8 @@ const files = (dir, value, language) => {
     mode: 'Auto', hotkey: 'Pause', confidence_threshold: 0.5, hebrew_layout: 'Si1452Classic', buffer_size: 64,
     exclusion_list: [], ui_language: language,
   }));
-  writeFileSync(path.join(dir, 'dictionary_custom.json'), JSON.stringify({ entries: [], excluded: [value] }));
+  // Newest first: the value's row, then the other one.
+  writeFileSync(path.join(dir, 'dictionary_custom.json'), JSON.stringify({ entries: [], excluded: ['term', value] }));
   const status = path.join(dir, 'runtime_status.json');
   writeFileSync(`${status}.new`, JSON.stringify({
     is_running: true, is_paused: false, mode: 'Auto', backend: value, process_id: 4242, updated_at_unix_ms: Date.now(),
@@ -68,7 +70,8 @@ async function open(binary, value) {
 // One drag and copy; rejects when the drag did not end within the limit.
 async function drag(driver, tab, from, to, value) {
   await driver.executeScript('document.querySelector(\'[data-tab-target="\' + arguments[0] + \'"]\').click();', tab);
-  const { dragMs, copyMs, stall, pasted } = await dragAndCopy(driver, from, to, LIMIT_MS);
+  const inset = from.includes('thead') ? 2 : undefined;
+  const { dragMs, copyMs, stall, pasted } = await dragAndCopy(driver, from, to, LIMIT_MS, { inset });
   return { dragMs, copyMs, stall, whole: pasted.includes(value) };
 }
 

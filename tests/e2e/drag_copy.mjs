@@ -24,18 +24,18 @@ const stallProbe = `clearInterval(window.__stallTimer); window.__stall = 0; wind
 
 const press = (driver, key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 
-// Drags the mouse from just before the start edge of `from` to the end edge of `to` (in the page's
-// direction), at their first and last lines, copies with Ctrl+C and pastes into the probe. A drag or
-// a copy that has not ended within `limitMs` rejects. Returns the drag's and the copy's times in ms,
-// the page's longest stall meanwhile and the pasted text.
-export async function dragAndCopy(driver, from, to, limitMs) {
+// Drags the mouse from just before the start edge of `from` (or `inset` pixels inside it) to the end
+// edge of `to` (in the page's direction), at their first and last lines, copies with Ctrl+C and pastes
+// into the probe. A drag or a copy that has not ended within `limitMs` rejects. Returns the drag's
+// and the copy's times in ms, the page's longest stall meanwhile and the pasted text.
+export async function dragAndCopy(driver, from, to, limitMs, { inset = -6 } = {}) {
   const [a, b, rtl] = await driver.executeScript(`
     const box = (css) => { const r = document.querySelector(css).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
     getSelection().removeAllRanges();
     return [box(arguments[0]), box(arguments[1]), document.documentElement.dir === 'rtl'];`, from, to);
   await driver.executeScript(stallProbe);
-  // A few pixels before the first character, so that all of it is selected.
-  const start = { x: Math.round(rtl ? a[2] + 6 : a[0] - 6), y: Math.round(a[1] + 5) };
+  // By default a few pixels before the first character, so that all of it is selected.
+  const start = { x: Math.round(rtl ? a[2] - inset : a[0] + inset), y: Math.round(a[1] + 5) };
   const end = { x: Math.round(rtl ? b[0] + 2 : b[2] - 2), y: Math.round(b[3] - 4) };
   const began = Date.now();
   await withTimeout(driver.actions().move({ ...start, origin: Origin.VIEWPORT }).press()
