@@ -6,6 +6,7 @@ import { describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { By } from 'selenium-webdriver';
 import { test, startConsole } from './harness.mjs';
 import { reloadPage, tabNames } from './layout_probe.mjs';
 import { en } from '../../web/src/texts/en.js';
@@ -127,6 +128,9 @@ describe('long lists for a screen reader', () => {
             assert.equal(row.button, texts.btnRemove, `${at}, row ${row.draft}`);
             assert.equal(row.described.join(' '), t.value(row.draft), `${at}, row ${row.draft}`);
           }
+          // The web view's own accessible name of a Remove button stays its visible text.
+          const button = await driver.findElement(By.css(`#${t.list} [${t.attribute}] button`));
+          assert.equal(await button.getAccessibleName(), texts.btnRemove, at);
           if (where === 'middle') {
             const places = found.rows.map((r) => r.place);
             assert.ok(places.some((p) => p > shown / 3 && p < (2 * shown) / 3), `${at}: rows from the middle ${places}`);
