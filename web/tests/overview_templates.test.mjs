@@ -2,6 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   format_threshold, summary_cards_html, health_rows_html, runtime_status_pairs, runtime_path_pairs,
+  format_date_time,
 } from "../src/templates/overview_html.js";
 import { poll_status_texts, bootstrap_status_texts, log_entry_text } from "../src/templates/status_texts.js";
 import { text_tables, lookup_text } from "../src/i18n.js";
@@ -127,4 +128,13 @@ test("pill and line after a bootstrap", () => {
 
 test("a log entry is the time in brackets, a blank and the message", () => {
   assert.equal(log_entry_text("19:40:01", "Bootstrap loaded from tq-ui-api."), "[19:40:01] Bootstrap loaded from tq-ui-api.");
+});
+
+test("a time stamp reads as Date's own local text, repeated or not, and an out-of-range one as Invalid Date", () => {
+  const stamps = [1700000000123, 1700000000123, 0, -86400000, 1700000001123, 8.64e15, 1700000000123];
+  for (const ms of stamps) assert.equal(format_date_time(ms), new Date(ms).toLocaleString());
+  for (const ms of [8.64e15 + 1, Number.MAX_SAFE_INTEGER, 1700000000123]) {
+    assert.equal(format_date_time(ms), new Date(ms).toLocaleString());
+  }
+  assert.equal(format_date_time(8.64e15 + 1), "Invalid Date");
 });

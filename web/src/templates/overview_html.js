@@ -115,7 +115,25 @@ export function runtime_path_pairs(info, t) {
   ];
 }
 
-// Local date and time with seconds, in the web view's own locale whatever the interface language.
+// Local date and time with seconds, in the web view's own locale whatever the interface language:
+// what Date's toLocaleString gives, through one formatter kept for the page's life, since building
+// the formatter anew took most of a poll's script time. The last text is kept too, as a running
+// runtime's time stamp changes once a second at most and polls repeat it.
+let date_time_format = null;
+let last_formatted = { unix_ms: null, text: "" };
+
 export function format_date_time(unix_ms) {
-  return new Date(Number(unix_ms)).toLocaleString();
+  if (last_formatted.unix_ms === unix_ms) return last_formatted.text;
+  const date = new Date(Number(unix_ms));
+  let text;
+  if (Number.isNaN(date.getTime())) {
+    text = String(date);
+  } else {
+    date_time_format ??= new Intl.DateTimeFormat(undefined, {
+      year: "numeric", month: "numeric", day: "numeric", hour: "numeric", minute: "numeric", second: "numeric",
+    });
+    text = date_time_format.format(date);
+  }
+  last_formatted = { unix_ms, text };
+  return text;
 }
