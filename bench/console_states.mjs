@@ -3,16 +3,18 @@
 //
 //   steady   a running runtime's status that never changes
 //   churning the status rewritten every 0.5 s, every field but "is_running" changing between polls
+//   flapping the same, and the runtime also stopping and starting ("is_running" changes too)
 //   absent   no status file: no runtime has run (the default status carries the current time)
 import { mkdtempSync, mkdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { withConsole } from '../tests/e2e/harness.mjs';
 
-export const stateNames = ['steady', 'churning', 'absent'];
+export const stateNames = ['steady', 'churning', 'flapping', 'absent'];
 export const stateLabels = {
   steady: 'status unchanged',
-  churning: 'status rewritten every 0.5 s, every field changing',
+  churning: 'status rewritten every 0.5 s, every field but is_running changing',
+  flapping: 'status rewritten every 0.5 s, every field changing',
   absent: 'no status file',
 };
 
@@ -27,9 +29,9 @@ const modes = ['Auto', 'Manual', 'Both'];
 // The n-th status of a churning runtime. The page polls every 2 s and the file changes every 0.5 s,
 // so a poll sees every fourth text: each field is a function of n modulo 3 (4 ≡ 1), or counts, so
 // that every field differs between any two polls.
-export function statusText(n = 0, backend = `engine-${n}`) {
+export function statusText(n = 0, { backend = `engine-${n}`, flapping = false } = {}) {
   return JSON.stringify({
-    is_running: true, is_paused: n % 3 === 1, mode: modes[n % 3], backend, process_id: 4000 + n,
+    is_running: !flapping || n % 3 !== 2, is_paused: n % 3 === 1, mode: modes[n % 3], backend, process_id: 4000 + n,
     updated_at_unix_ms: 1700000000123 + 1000 * n,
   });
 }
@@ -54,7 +56,11 @@ export function prepareState(state, { prefix = 'tq-state-' } = {}) {
     state,
     home,
     shared,
-    churn() { if (state === 'churning') writeAtomically(statusFile, statusText(n += 1)); },
+    churn() {
+      if (state === 'churning' || state === 'flapping') {
+        writeAtomically(statusFile, statusText(n += 1, { flapping: state === 'flapping' }));
+      }
+    },
     remove() { rmSync(home, { recursive: true, force: true }); },
   };
 }

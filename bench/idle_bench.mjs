@@ -1,9 +1,12 @@
-// What the console costs while nothing changes, against the bare web-view window (bench/bare_webview:
-// the same embedded page in a plain window whose bridge never answers).
+// What the console costs while it sits on the Overview, against the bare web-view window
+// (bench/bare_webview: the same embedded page in a plain window whose bridge never answers).
 //
-// 1. CPU: the console and the bare window run side by side, each with a fresh shared folder holding a
-//    running runtime's status; after a settle, the CPU time of each process tree (UI, web and network
-//    processes) over the measuring window, as a share of one core. Rounds are repeated; medians.
+// 1. CPU: the bare window and the console in each status state (console_states.mjs: status
+//    unchanged, status rewritten every 0.5 s with every field changing, no status file) run side by
+//    side, each on a virtual display and with a shared folder of its own holding a complete
+//    configuration (each state's folder is first checked to bootstrap under WebDriver); after a
+//    settle, the CPU time of each process tree (UI, web and network processes) over the measuring
+//    window, as a share of one core. Rounds are repeated; medians.
 // 2. Longest main-thread task in the console's page, from a 10 ms interval probe (and "longtask"
 //    entries where the web view reports them), with a short and a 100 KB `backend`, the status file
 //    either left alone or rewritten every second with a new time stamp as a runtime would.
@@ -12,12 +15,14 @@
 //     node bench/idle_bench.mjs [--rounds 3] [--settle 10] [--seconds 60] [--probe 20] [--also PATH] [--skip-cpu]
 //
 // --also PATH measures a second console executable in the same run (for a before/after comparison).
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, readdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { spawn } from 'node:child_process';
+import { mkdirSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { buildDir, consoleBinary, withConsole } from '../tests/e2e/harness.mjs';
+import { checkBootstrap, configText, prepareState, stateLabels, stateNames } from './console_states.mjs';
+import { processTable, ticksPerSecond, treeTicks } from './process_sampler.mjs';
+import { startDisplay } from './virtual_display.mjs';
 
 const { values: opts } = parseArgs({
   options: {
@@ -35,7 +40,6 @@ const settleMs = Number(opts.settle) * 1000;
 const windowMs = Number(opts.seconds) * 1000;
 const probeMs = Number(opts.probe) * 1000;
 const bareBinary = path.join(buildDir, 'bench/bare_webview');
-const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -46,58 +50,45 @@ function statusText(backend, updatedAt = 1700000000123) {
   });
 }
 
-// A home folder whose "Quorvel" folder holds a status file and an empty configuration.
-function prepareHome() {
-  const home = mkdtempSync(path.join(tmpdir(), 'tq-idle-'));
-  const shared = path.join(home, 'Quorvel');
-  mkdirSync(shared, { recursive: true });
-  writeFileSync(path.join(shared, 'runtime_status.json'), statusText('bench'));
-  writeFileSync(path.join(shared, 'config.json'), '{}');
-  return { home, shared };
-}
-
-// pid → [ppid, utime + stime in ticks] for every process on the machine.
-function processTable() {
-  const table = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const fields = readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ').pop().split(' ');
-      table.set(Number(entry), [Number(fields[1]), Number(fields[11]) + Number(fields[12])]);
-    } catch { /* ended meanwhile */ }
-  }
-  return table;
-}
-
-// CPU ticks of `root` and all its descendants.
-function treeTicks(root, table = processTable()) {
-  let ticks = 0;
-  for (const [pid, [, own]] of table) {
-    let p = pid;
-    while (p > 1 && p !== root) p = table.get(p)?.[0] ?? 0;
-    if (p === root) ticks += own;
-  }
-  return ticks;
-}
-
-function launch(binary, home) {
-  return spawn(binary, [], {
+async function launch(binary, folder) {
+  const display = await startDisplay();
+  const child = spawn(binary, [], {
     detached: true,
     stdio: 'ignore',
-    env: { ...process.env, XDG_CONFIG_HOME: home, HOME: home, STROVAN_DISABLE_TELEMETRY: '1' },
+    env: {
+      ...process.env, DISPLAY: display.display, XDG_CONFIG_HOME: folder.home, HOME: folder.home,
+      STROVAN_DISABLE_TELEMETRY: '1',
+    },
   });
+  return { display, child };
 }
 
 async function measureCpu() {
-  const programs = [['console', consoleBinary], ['bare window', bareBinary]];
-  if (opts.also) programs.push([`also (${path.basename(path.dirname(opts.also))})`, opts.also]);
+  const programs = [['bare window', bareBinary, null]];
+  for (const state of stateNames) programs.push([`console, ${state}`, consoleBinary, state]);
+  if (opts.also) {
+    const name = path.basename(path.dirname(path.dirname(opts.also)));
+    for (const state of stateNames) programs.push([`also (${name}), ${state}`, opts.also, state]);
+  }
+  for (const [, binary, state] of programs) {
+    if (state === null) continue;
+    const folder = prepareState(state, { prefix: 'tq-idle-check-' });
+    try {
+      await checkBootstrap(folder.home, binary);
+    } finally {
+      folder.remove();
+    }
+  }
   const shares = new Map(programs.map(([name]) => [name, []]));
   for (let round = 0; round < rounds; round += 1) {
-    const runs = programs.map(([name, binary]) => {
-      const { home } = prepareHome();
-      return { name, home, child: launch(binary, home) };
-    });
+    const runs = [];
+    let churner = null;
     try {
+      for (const [name, binary, state] of programs) {
+        const folder = prepareState(state ?? 'steady', { prefix: 'tq-idle-' });
+        runs.push({ name, folder, ...(await launch(binary, folder)) });
+      }
+      churner = setInterval(() => { for (const r of runs) r.folder.churn(); }, 500);
       await sleep(settleMs);
       const before = processTable();
       const start = runs.map((r) => treeTicks(r.child.pid, before));
@@ -112,9 +103,12 @@ async function measureCpu() {
       });
       console.log(`round ${round + 1}: ${line.join(', ')}`);
     } finally {
+      clearInterval(churner);
       for (const r of runs) {
-        try { process.kill(-r.child.pid, 'SIGKILL'); } catch { /* gone */ }
-        rmSync(r.home, { recursive: true, force: true });
+        for (const child of [r.child, r.display.server]) {
+          try { process.kill(-child.pid, 'SIGKILL'); } catch { /* gone */ }
+        }
+        r.folder.remove();
       }
     }
   }
@@ -122,7 +116,9 @@ async function measureCpu() {
   for (const [name, values] of shares) {
     const m = median(values);
     const ratio = name === 'bare window' ? '' : `, ${(m / bare).toFixed(2)}x the bare window`;
-    console.log(`cpu ${name.padEnd(12)} median ${m.toFixed(2)} % of one core over ${opts.seconds} s${ratio}`);
+    const state = programs.find(([n]) => n === name)[2];
+    const label = state === null ? 'static page' : stateLabels[state];
+    console.log(`cpu ${name.padEnd(24)} median ${m.toFixed(2)} % of one core over ${opts.seconds} s${ratio} (${label})`);
   }
 }
 
@@ -141,14 +137,18 @@ const installProbe = `
 async function probeScenario(binary, backend, ticking) {
   return withConsole({ env: { TQ_CONSOLE_BINARY: binary } }, async ({ driver, quorvelDir }) => {
     mkdirSync(quorvelDir, { recursive: true });
+    writeFileSync(path.join(quorvelDir, 'config.json'), configText);
     const file = path.join(quorvelDir, 'runtime_status.json');
     const write = (stamp) => {
       writeFileSync(`${file}.new`, statusText(backend, stamp));
       renameSync(`${file}.new`, file);
     };
     write(1700000000123);
+    const loaded = "return document.getElementById('log').textContent.split('Bootstrap loaded').length - 1;";
+    const before = await driver.executeScript(loaded);
     await driver.executeScript('document.getElementById("reload-btn").click();');
-    await sleep(4500);  // the bootstrap and two polls have shown the long text
+    await driver.wait(async () => (await driver.executeScript(loaded)) > before, 20000);
+    await sleep(4500);  // two polls have shown the long text
     await driver.executeScript(installProbe);
     let stamp = 1700000000123;
     const timer = ticking ? setInterval(() => write(stamp += 1000), 1000) : null;

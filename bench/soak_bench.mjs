@@ -20,6 +20,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { buildDir, consoleBinary } from '../tests/e2e/harness.mjs';
 import { checkBootstrap, prepareState, stateLabels, stateNames } from './console_states.mjs';
+import { startDisplay } from './virtual_display.mjs';
 import { processTable, sampleTree, ticksPerSecond } from './process_sampler.mjs';
 import { writeReport } from './soak_report.mjs';
 
@@ -47,22 +48,6 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const bareBinary = path.join(buildDir, 'bench/bare_webview');
 mkdirSync(opts.out, { recursive: true });
 const csv = path.join(opts.out, 'soak.csv');
-
-// A virtual display of its own, so no window's drawing depends on another's (no window manager
-// stacks them). Resolves once the server has chosen its number.
-function startDisplay() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
-    detached: true, stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-  });
-  return new Promise((resolve, reject) => {
-    let text = '';
-    server.stdio[3].on('data', (d) => {
-      text += d;
-      if (text.includes('\n')) resolve({ server, display: `:${text.trim()}` });
-    });
-    server.once('exit', (code) => reject(new Error(`Xvfb ended with status ${code}`)));
-  });
-}
 
 const runs = [];
 const stop = () => {

@@ -114,7 +114,7 @@ function memorySection(runs, warmupMinutes, lines) {
       for (let from = warmup; from + 600 <= end; from += 900) {
         quarters.push(slopePerHour(after.filter((p) => p.t >= from && p.t <= from + 900)));
       }
-      const worst = quarters.filter(Number.isFinite).reduce((a, b) => (Math.abs(b) > Math.abs(a) ? b : a), NaN);
+      const worst = quarters.filter(Number.isFinite).reduce((a, b) => (Number.isNaN(a) || b > a ? b : a), NaN);
       lines.push(`  ${name.padEnd(16)} ${part.padEnd(8)} ${fmt(at(0)).padStart(7)} ${fmt(at(warmup)).padStart(7)} ` +
         `${fmt(at(end)).padStart(7)}   ${fmt(slopePerHour(after)).padStart(6)}/h   quarter-hours ` +
         `${quarters.map((q) => fmt(q)).join(' ')} (largest ${fmt(worst)})`);

@@ -309,6 +309,33 @@ describe('a status file and hostile texts', () => {
     assert.deepEqual([s.images, s.pwned], [0, null]);
   });
 
+  // The web view repaints each changed box; a frame of more than ten separate areas is repainted as
+  // the whole span between them, most of the window. The values a poll rewrites together (the
+  // status list's values, a card's lines) must reach their neighbours, counting each box's
+  // shadow, so that together they are one area.
+  test('the values a poll rewrites reach their neighbours, so together they repaint as one area', async () => {
+    const { driver } = app;
+    writeStatus({});
+    await waitForSnapshot(driver, (x) => x.status[3]?.[1] === 'x', 'the plain status', 2600);
+    const gaps = await driver.executeScript(`
+      const reach = (e) => {
+        const r = e.getBoundingClientRect();
+        const spread = Math.max(0, ...getComputedStyle(e).boxShadow.split(/,(?![^(]*\\))/)
+          .map((shadow) => Number(shadow.match(/(-?[\\d.]+)px\\s*(?:inset)?\\s*$/)?.[1] ?? 0)));
+        return { top: r.top - spread, bottom: r.bottom + spread, left: r.left, right: r.right };
+      };
+      const columns = [[...document.querySelectorAll('#runtime-status > dd')],
+        ...[...document.querySelectorAll('#summary-grid .summary-card')].map((card) => [...card.children])];
+      return columns.map((boxes) => boxes.slice(1).map((box, i) => {
+        const [above, below] = [reach(boxes[i]), reach(box)];
+        return { gap: below.top - above.bottom, sameColumn: above.left === below.left && above.right === below.right };
+      }));`);
+    assert.equal(gaps.length, 5);
+    for (const column of gaps) {
+      assert.ok(column.length >= 2 && column.every((g) => g.gap <= 0 && g.sameColumn), JSON.stringify(gaps));
+    }
+  });
+
   test('a poll that changes nothing touches no node; a changed value changes only its own texts', async () => {
     const { driver } = app;
     // Each change as "id/child/child…" from the nearest element with an id, in the order first seen.
