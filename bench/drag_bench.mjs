@@ -1,9 +1,11 @@
 // A mouse drag across a long value, then Ctrl+C, against the same drag across ASCII of the same
 // length, side by side in one run: the status line, the Runtime card's note, the Current Status
-// backend row, and an excluded term's cell (from the table's head into the next row), with a value
+// backend row, an excluded term's cell (from the table's head into the next row), and an entry's
+// text field (inside it, from its start edge to its end in its value's direction), with a value
 // of 10,000 and 100,000 characters in ASCII, Hebrew and Arabic (words broken by numbers: many
 // direction runs). For each drag: its time, the Ctrl+C keystroke's, the page's longest stall
-// meanwhile (a 20 ms timer in the page), and whether a paste then holds the whole value.
+// meanwhile (a 20 ms timer in the page), and whether a paste then holds the whole value (for the
+// text field, how many characters it holds).
 //
 //   cmake --build build && TQ_BUILD_DIR=build dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" \
 //     node bench/drag_bench.mjs [--rounds 2] [--limit 20] [--also PATH] [--language English|Hebrew]
@@ -36,7 +38,10 @@ const boxes = [
   ['Runtime card', 'overview', '#summary-grid .summary-card:nth-child(2) small > span', '#summary-grid .summary-card:nth-child(3) > span'],
   ['status row', 'overview', '#runtime-status dt:nth-of-type(4)', '#runtime-status dt:nth-of-type(5)'],
   ['term cell', 'dictionary', '.table-wrap:has(#excluded-list) thead th', '#excluded-list tr:nth-child(2) strong'],
+  ['entry field', 'dictionary', '.dictionary-row input[data-field="from"]', '.dictionary-row input[data-field="from"]'],
 ];
+// A text field holds its whole value, to be edited: a drag inside it copies what it selects.
+const isField = (css) => css.includes('input');
 
 const files = (dir, value, language) => {
   writeFileSync(path.join(dir, 'config.json'), JSON.stringify({
@@ -44,7 +49,7 @@ const files = (dir, value, language) => {
     exclusion_list: [], ui_language: language,
   }));
   // Newest first: the value's row, then the other one.
-  writeFileSync(path.join(dir, 'dictionary_custom.json'), JSON.stringify({ entries: [], excluded: ['term', value] }));
+  writeFileSync(path.join(dir, 'dictionary_custom.json'), JSON.stringify({ entries: [{ from: value, to: 'x' }], excluded: ['term', value] }));
   const status = path.join(dir, 'runtime_status.json');
   writeFileSync(`${status}.new`, JSON.stringify({
     is_running: true, is_paused: false, mode: 'Auto', backend: value, process_id: 4242, updated_at_unix_ms: Date.now(),
@@ -70,9 +75,10 @@ async function open(binary, value) {
 // One drag and copy; rejects when the drag did not end within the limit.
 async function drag(driver, tab, from, to, value) {
   await driver.executeScript('document.querySelector(\'[data-tab-target="\' + arguments[0] + \'"]\').click();', tab);
-  const inset = from.includes('thead') ? 2 : undefined;
-  const { dragMs, copyMs, stall, pasted } = await dragAndCopy(driver, from, to, LIMIT_MS, { inset });
-  return { dragMs, copyMs, stall, whole: pasted.includes(value) };
+  await driver.wait(() => driver.executeScript('return document.querySelector(arguments[0]) !== null;', from), 30000, from);
+  const inset = from.includes('thead') ? 2 : isField(from) ? 4 : undefined;
+  const { dragMs, copyMs, stall, pasted } = await dragAndCopy(driver, from, to, LIMIT_MS, { inset, ownDirection: isField(from) });
+  return { dragMs, copyMs, stall, whole: pasted.includes(value), copied: pasted.length };
 }
 
 // Every drag of one value with one console, a new console after a drag that did not end.
@@ -115,18 +121,20 @@ for (let round = 0; round < Number(opts.rounds); round += 1) {
 const summary = (results) => {
   if (results.some((r) => r === null)) return null;
   return { drag: median(results.map((r) => r.dragMs)), copy: median(results.map((r) => r.copyMs)),
-    stall: median(results.map((r) => r.stall)), whole: results.every((r) => r.whole) };
+    stall: median(results.map((r) => r.stall)), whole: results.every((r) => r.whole),
+    copied: median(results.map((r) => r.copied)) };
 };
 console.log(`${opts.language} page, ${opts.rounds} rounds, drag limit ${opts.limit} s; medians: drag, Ctrl+C, longest stall`);
 for (const [label] of binaries) {
   for (const length of lengths) {
-    for (const [name] of boxes) {
+    for (const [name, , from] of boxes) {
       const anchor = summary(runs.get([label, length, 'ASCII', name].join('|')));
       for (const [script] of scripts) {
         const s = summary(runs.get([label, length, script, name].join('|')));
         const text = s === null ? `drag did not end within ${opts.limit} s`
           : `drag ${s.drag} ms (${anchor ? `${s.drag - anchor.drag >= 0 ? '+' : ''}${s.drag - anchor.drag} ms against ASCII` : 'no ASCII anchor'}), ` +
-            `Ctrl+C ${s.copy} ms, stall ${Math.round(s.stall)} ms, copy ${s.whole ? 'whole' : 'NOT whole'}`;
+            `Ctrl+C ${s.copy} ms, stall ${Math.round(s.stall)} ms, ` +
+            (isField(from) ? `copy ${s.copied} characters` : `copy ${s.whole ? 'whole' : 'NOT whole'}`);
         console.log(`${label}: ${String(length).padStart(6)} ${script.padEnd(6)} ${name.padEnd(12)} ${text}`);
       }
     }

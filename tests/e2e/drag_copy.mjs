@@ -25,14 +25,15 @@ const stallProbe = `clearInterval(window.__stallTimer); window.__stall = 0; wind
 const press = (driver, key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 
 // Drags the mouse from just before the start edge of `from` (or `inset` pixels inside it) to the end
-// edge of `to` (in the page's direction), at their first and last lines, copies with Ctrl+C and pastes
-// into the probe. A drag or a copy that has not ended within `limitMs` rejects. Returns the drag's
+// edge of `to` (in the page's direction, or with `ownDirection` in `from`'s own: a text field reads
+// in its value's), at their first and last lines, copies with Ctrl+C and pastes into the probe. A drag or a copy that has not ended within `limitMs` rejects. Returns the drag's
 // and the copy's times in ms, the page's longest stall meanwhile and the pasted text.
-export async function dragAndCopy(driver, from, to, limitMs, { inset = -6 } = {}) {
+export async function dragAndCopy(driver, from, to, limitMs, { inset = -6, ownDirection = false } = {}) {
   const [a, b, rtl] = await driver.executeScript(`
     const box = (css) => { const r = document.querySelector(css).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
     getSelection().removeAllRanges();
-    return [box(arguments[0]), box(arguments[1]), document.documentElement.dir === 'rtl'];`, from, to);
+    const rtl = arguments[2] ? document.querySelector(arguments[0]).matches(':dir(rtl)') : document.documentElement.dir === 'rtl';
+    return [box(arguments[0]), box(arguments[1]), rtl];`, from, to, ownDirection);
   await driver.executeScript(stallProbe);
   // By default a few pixels before the first character, so that all of it is selected.
   const start = { x: Math.round(rtl ? a[2] - inset : a[0] + inset), y: Math.round(a[1] + 5) };
