@@ -3,27 +3,13 @@
 import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, readlinkSync, realpathSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { test, startConsole, invoke, consoleBinary, isRunning } from './harness.mjs';
+import { test, startConsole, invoke, consolePid, isRunning } from './harness.mjs';
 
 let app;
 before(async () => { app = await startConsole(); });
 after(async () => { await app?.stop(); });
-
-// The console process of this start: the built binary running with this start's shared folder.
-function consolePid(sharedDir) {
-  const binary = realpathSync(consoleBinary);
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
-      const env = readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0');
-      if (env.includes(`XDG_CONFIG_HOME=${sharedDir}`)) return Number(entry);
-    } catch { /* ended meanwhile */ }
-  }
-  return null;
-}
 
 test('a save past the file-size limit fails with "File too large" and leaves the file', async () => {
   const { driver, sharedDir, quorvelDir } = app;

@@ -5,7 +5,7 @@
 //   const reply = await invoke(app.driver, 'launch_options');   // { ok: true, value } | { ok: false, error }
 //   await app.stop();
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, realpathSync, existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { constants, tmpdir } from 'node:os';
 import path from 'node:path';
@@ -160,6 +160,20 @@ function processStat(pid) {
   } catch {
     return null;
   }
+}
+
+// The console process of this start: the built binary running with this start's shared folder.
+export function consolePid(sharedDir) {
+  const binary = realpathSync(consoleBinary);
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
+      const env = readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0');
+      if (env.includes(`XDG_CONFIG_HOME=${sharedDir}`)) return Number(entry);
+    } catch { /* ended meanwhile */ }
+  }
+  return null;
 }
 
 // Whether `pid` still runs; an ended process waiting for its reaper does not.

@@ -13,6 +13,7 @@
 #include "bridge_script.hpp"
 #include "ipc_dispatcher.hpp"
 #include "ipc_message.hpp"
+#include "message_heap.hpp"
 #include "tq/platform/environment.hpp"
 
 namespace tq::webview {
@@ -281,10 +282,12 @@ class Runner {
     const std::unique_ptr<char, decltype(&g_free)> text(
         jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr, &g_free);
     ipc_.dispatch(page ? page : "", text ? text.get() : "", responder);
+    message_heap_.after_message(jsc_value_get_context(value));
   }
 
   RunOptions opts_;
   const IpcDispatcher ipc_;
+  MessageHeapTrim message_heap_;
   GtkApplication* app_ = nullptr;
   WebKitWebContext* web_ = nullptr;
   WebKitUserContentManager* ucm_ = nullptr;
