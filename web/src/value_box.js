@@ -1,6 +1,7 @@
 // Value boxes in the page: each holds at most the start of its value (see value_text.js), and a copy
-// of a selection that reaches a box holding less takes the whole value in its place.
-import { value_texts, CUT_MARK } from "./value_text.js";
+// of a selection that reaches a box holding less takes the whole value in its place. A read-only
+// text field showing such a value is a box of the same kind.
+import { value_texts, field_copy_text, CUT_MARK } from "./value_text.js";
 
 function set_attribute(element, name, value) {
   if (value === null) {
@@ -17,6 +18,24 @@ export function set_value(element, value) {
   if (element.textContent !== shown) element.textContent = shown;
   set_attribute(element, "title", title);
   set_attribute(element, "data-value", cut ? text : null);
+}
+
+// Writes `value` into a read-only text field the way `set_value` writes a box. The field's own text
+// is only for showing: whatever edits or saves the value takes it from where it is kept, never from
+// the field.
+export function set_field_value(field, value) {
+  const { text, shown, title, cut } = value_texts(value);
+  if (field.value !== shown) field.value = shown;
+  set_attribute(field, "title", title);
+  set_attribute(field, "data-value", cut ? text : null);
+}
+
+// The clipboard text of a copy inside a focused field holding less than its value, or null.
+function field_copy(field) {
+  if (!(field instanceof HTMLInputElement) || !field.hasAttribute("data-value")) return null;
+  const { selectionStart: start, selectionEnd: end } = field;
+  if (start === null || end === null || start === end) return null;
+  return field_copy_text(field.getAttribute("data-value"), field.value, start, end);
 }
 
 // Cut marks in the page's text of `range` up to the end of `box`, counted in the text nodes on the
@@ -49,10 +68,17 @@ function mark_index(text, n) {
 // that ends within the shown start of a box copies only what it covers, as usual.
 export function attach_value_copy() {
   document.addEventListener("copy", (event) => {
+    const in_field = field_copy(document.activeElement);
+    if (in_field !== null && event.clipboardData !== null) {
+      event.clipboardData.setData("text/plain", in_field);
+      event.preventDefault();
+      return;
+    }
     const selection = document.getSelection();
     if (selection === null || selection.rangeCount !== 1 || event.clipboardData === null) return;
     const range = selection.getRangeAt(0);
-    const ends = [...document.querySelectorAll("[data-value]")].filter((box) =>
+    // A field's text is not the selection's: only boxes holding text of their own count here.
+    const ends = [...document.querySelectorAll("[data-value]:not(input)")].filter((box) =>
       range.intersectsNode(box) && range.comparePoint(box, box.childNodes.length) === 0 && box.getClientRects().length > 0);
     if (ends.length === 0) return;
     // The selection's own text keeps the line breaks and spacing a plain copy has; a box's mark is

@@ -38,3 +38,11 @@ export function value_html(tag, value, attributes = "") {
   const whole = cut ? ` data-value="${escape_html(text)}"` : "";
   return `<${tag} dir="auto" title="${escape_html(title)}"${whole}${attributes}>${escape_html(shown)}</${tag}>`;
 }
+
+// What a copy of the characters `start` to `end` of a field showing `shown` for `whole` holds: what
+// it selects, or, once it takes in the cut mark, from its start to the end of the whole value.
+export function field_copy_text(whole, shown, start, end) {
+  const kept = shown.length - CUT_MARK.length;
+  if (shown === whole || end <= kept) return shown.slice(start, end);
+  return whole.slice(Math.min(start, kept));
+}

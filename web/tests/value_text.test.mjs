@@ -1,6 +1,8 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { bounded, value_texts, value_html, SHOWN_CHARS, TITLE_CHARS } from "../src/value_text.js";
+import {
+  bounded, value_texts, value_html, field_copy_text, SHOWN_CHARS, TITLE_CHARS,
+} from "../src/value_text.js";
 
 test("a value is cut to its start only past the bound, never inside a surrogate pair", () => {
   const cases = [
@@ -29,4 +31,22 @@ test("a value box in markup escapes the value in its text, title and kept whole 
   const html = value_html("strong", `"${"x".repeat(SHOWN_CHARS)}`, ' id="v"');
   assert.ok(html.startsWith(`<strong dir="auto" title="&quot;${"x".repeat(TITLE_CHARS - 1)}…" data-value="&quot;x`), html);
   assert.ok(html.endsWith(`x" id="v">&quot;${"x".repeat(SHOWN_CHARS - 1)}…</strong>`), html);
+});
+
+test("a copy inside a field takes the rest of a cut value once it reaches the cut mark", () => {
+  const whole = "שלום 123 ".repeat(1000);
+  const { shown } = value_texts(whole);
+  const end = shown.length; // just past the cut mark
+  const cases = [
+    [0, end, whole], // Select All
+    [10, end, whole.slice(10)],
+    [end - 1, end, whole.slice(SHOWN_CHARS)], // the cut mark alone
+    [0, end - 1, whole.slice(0, SHOWN_CHARS)], // up to the mark: what is shown
+    [5, 20, whole.slice(5, 20)],
+  ];
+  for (const [start, stop, expected] of cases) {
+    assert.equal(field_copy_text(whole, shown, start, stop), expected, `${start}..${stop}`);
+  }
+  // A value shown whole copies what is selected, a trailing "…" of its own included.
+  assert.equal(field_copy_text("Ctrl+…", "Ctrl+…", 2, 6), "rl+…");
 });

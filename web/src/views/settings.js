@@ -11,11 +11,16 @@ import {
   form_values_from_draft, draft_value_from_control, build_settings_payload, settings_payload_error,
 } from "../settings_payload.js";
 import { format_hotkey } from "../settings_hotkey.js";
+import { set_field_value } from "../value_box.js";
 import {
   render_excluded_processes, render_running_processes, render_accepted_words,
 } from "./editors.js";
 
 const config_form = () => document.getElementById("config-form");
+
+// Every write of a hotkey field's text goes through `set_field_value`: a long value shows only its
+// start, like any value from a file, while the draft keeps it whole.
+const is_hotkey_input = (control) => control instanceof HTMLInputElement && control.classList.contains("hotkey-input");
 
 // Writes the draft into the controls; fallbacks are shown, never stored.
 export function populate_settings_form() {
@@ -25,6 +30,7 @@ export function populate_settings_form() {
     const control = form.elements.namedItem(name);
     if (control === null) continue;
     if (control.type === "checkbox") control.checked = value;
+    else if (is_hotkey_input(control)) set_field_value(control, value);
     else control.value = value ?? "";
   }
   render_excluded_processes();
@@ -36,8 +42,9 @@ export function apply_settings_input(event) {
   const control = event.target;
   const named_control = (control instanceof HTMLInputElement || control instanceof HTMLSelectElement ||
     control instanceof HTMLTextAreaElement) && control.name !== "";
-  // The list editors' search and add fields carry no name and are not settings.
-  if (!named_control || ui_state.configDraft === null) return;
+  // The list editors' search and add fields carry no name and are not settings. A hotkey field
+  // changes only through the recorder, which writes the draft itself; its text may be a cut one.
+  if (!named_control || is_hotkey_input(control) || ui_state.configDraft === null) return;
   ui_state.configDraft[control.name] = draft_value_from_control(control.name, control);
   refresh_dirty_flags({ config: control.name });
   render_summary();
@@ -81,7 +88,7 @@ function recorder_key(event) {
   }
   const text = format_hotkey(event);
   if (text === null) return; // a modifier alone: keep listening for the key
-  recording.input.value = text;
+  set_field_value(recording.input, text);
   ensure_config_draft();
   if (ui_state.configDraft !== null) ui_state.configDraft[recording.fieldName] = text;
   refresh_dirty_flags({ config: recording.fieldName });
