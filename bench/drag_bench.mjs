@@ -1,16 +1,19 @@
 // A mouse drag across a long value, then Ctrl+C, against the same drag across ASCII of the same
 // length, side by side in one run: the status line, the Runtime card's note, the Current Status
-// backend row, an excluded term's cell (from the table's head into the next row), and an entry's
-// text field (inside it, from its start edge to its end in its value's direction), with a value
-// of 10,000 and 100,000 characters in ASCII, Hebrew and Arabic (words broken by numbers: many
-// direction runs). For each drag: its time, the Ctrl+C keystroke's, the page's longest stall
-// meanwhile (a 20 ms timer in the page), and whether a paste then holds the whole value (for the
-// text field, how many characters it holds).
+// backend row, an excluded term's cell (from the table's head into the next row), an entry's text
+// field and the Settings main hotkey field (inside each, along its line from the start of its text
+// to the end of what it shows, in its value's direction), with a value of 10,000 and 100,000
+// characters in ASCII, Hebrew and Arabic (words broken by numbers: many direction runs). For each
+// drag: its time, the Ctrl+C keystroke's, the page's longest stall meanwhile (a 20 ms timer in the
+// page), and whether a paste then holds the whole value (for a text field, how many characters it
+// holds). --only names the cases to measure, --lengths the value lengths.
 //
 //   cmake --build build && TQ_BUILD_DIR=build dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" \
-//     node bench/drag_bench.mjs [--rounds 2] [--limit 20] [--also PATH] [--language English|Hebrew]
+//     node bench/drag_bench.mjs [--rounds 2] [--limit 20] [--also PATH] [--language English|Hebrew] \
+//     [--only 'hotkey field,status line'] [--lengths 10000,100000]
 // --also PATH measures a second console executable in the same run, the two taking turns; a drag
-// that has not ended after --limit seconds is recorded as such, and its console is replaced.
+// that has not ended after --limit seconds is recorded as such (any other failure too, its error
+// printed), and its console is replaced.
 import { mkdirSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -24,13 +27,15 @@ const { values: opts } = parseArgs({
     limit: { type: 'string', default: '20' },
     also: { type: 'string' },
     language: { type: 'string', default: 'English' },
+    only: { type: 'string' },
+    lengths: { type: 'string', default: '10000,100000' },
   },
 });
 const LIMIT_MS = Number(opts.limit) * 1000;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fill = (unit, n) => unit.repeat(Math.ceil(n / unit.length)).slice(0, n);
 const scripts = [['ASCII', 'abcdefgh12 '], ['Hebrew', 'שלום עולם 123 '], ['Arabic', 'مرحبا بالعالم 456 ']];
-const lengths = [10000, 100000];
+const lengths = opts.lengths.split(',').map(Number);
 // Each drag: from the start edge of the first element to the end edge of the second; a table's
 // head is entered a little inside its start edge, since outside it lies the scrolling box's frame.
 const boxes = [
@@ -39,13 +44,14 @@ const boxes = [
   ['status row', 'overview', '#runtime-status dt:nth-of-type(4)', '#runtime-status dt:nth-of-type(5)'],
   ['term cell', 'dictionary', '.table-wrap:has(#excluded-list) thead th', '#excluded-list tr:nth-child(2) strong'],
   ['entry field', 'dictionary', '.dictionary-row input[data-field="from"]', '.dictionary-row input[data-field="from"]'],
-];
-// A text field holds its whole value, to be edited: a drag inside it copies what it selects.
+  ['hotkey field', 'settings', 'input[name="hotkey"]', 'input[name="hotkey"]'],
+].filter(([name]) => opts.only === undefined || opts.only.split(',').includes(name));
+// A text field: a drag across the text it shows copies what it selects, which the bench counts.
 const isField = (css) => css.includes('input');
 
 const files = (dir, value, language) => {
   writeFileSync(path.join(dir, 'config.json'), JSON.stringify({
-    mode: 'Auto', hotkey: 'Pause', confidence_threshold: 0.5, hebrew_layout: 'Si1452Classic', buffer_size: 64,
+    mode: 'Auto', hotkey: value, confidence_threshold: 0.5, hebrew_layout: 'Si1452Classic', buffer_size: 64,
     exclusion_list: [], ui_language: language,
   }));
   // Newest first: the value's row, then the other one.
@@ -76,7 +82,7 @@ async function open(binary, value) {
 async function drag(driver, tab, from, to, value) {
   await driver.executeScript('document.querySelector(\'[data-tab-target="\' + arguments[0] + \'"]\').click();', tab);
   await driver.wait(() => driver.executeScript('return document.querySelector(arguments[0]) !== null;', from), 30000, from);
-  const inset = from.includes('thead') ? 2 : isField(from) ? 4 : undefined;
+  const inset = from.includes('thead') || isField(from) ? 2 : undefined;
   const { dragMs, copyMs, stall, pasted } = await dragAndCopy(driver, from, to, LIMIT_MS, { inset, ownDirection: isField(from) });
   return { dragMs, copyMs, stall, whole: pasted.includes(value), copied: pasted.length };
 }
@@ -89,7 +95,8 @@ async function measureValue(binary, value) {
     for (const [name, tab, from, to] of boxes) {
       try {
         result[name] = await drag(app.driver, tab, from, to, value);
-      } catch {
+      } catch (error) {
+        console.error(`${name}: ${error.message.split('\n')[0]}`);
         result[name] = null;
         await app.stop();
         app = await open(binary, value);

@@ -26,11 +26,22 @@ const press = (driver, key) => driver.actions().keyDown(Key.CONTROL).sendKeys(ke
 
 // Drags the mouse from just before the start edge of `from` (or `inset` pixels inside it) to the end
 // edge of `to` (in the page's direction, or with `ownDirection` in `from`'s own: a text field reads
-// in its value's), at their first and last lines, copies with Ctrl+C and pastes into the probe. A drag or a copy that has not ended within `limitMs` rejects. Returns the drag's
+// in its value's, and is dragged across the text it shows), at their first and last lines, copies
+// with Ctrl+C and pastes into the probe. A drag or a copy that has not ended within `limitMs` rejects. Returns the drag's
 // and the copy's times in ms, the page's longest stall meanwhile and the pasted text.
 export async function dragAndCopy(driver, from, to, limitMs, { inset = -6, ownDirection = false } = {}) {
   const [a, b, rtl] = await driver.executeScript(`
-    const box = (css) => { const r = document.querySelector(css).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+    const box = (css) => {
+      const e = document.querySelector(css);
+      const r = e.getBoundingClientRect();
+      if (!arguments[2]) return [r.left, r.top, r.right, r.bottom];
+      // A text field: the box its text sits in, along the middle of its line. Above or below the
+      // line, in the padding, the field takes a press for the line's end.
+      const s = getComputedStyle(e);
+      const side = (name) => parseFloat(s['border' + name + 'Width']) + parseFloat(s['padding' + name]);
+      const middle = (r.top + r.bottom) / 2;
+      return [r.left + side('Left'), middle - 5, r.right - side('Right'), middle + 4];
+    };
     getSelection().removeAllRanges();
     const rtl = arguments[2] ? document.querySelector(arguments[0]).matches(':dir(rtl)') : document.documentElement.dir === 'rtl';
     return [box(arguments[0]), box(arguments[1]), rtl];`, from, to, ownDirection);
