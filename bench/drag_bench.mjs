@@ -6,7 +6,8 @@
 // characters in ASCII, Hebrew and Arabic (words broken by numbers: many direction runs). For each
 // drag: its time, the Ctrl+C keystroke's, the page's longest stall meanwhile (a 20 ms timer in the
 // page), and whether a paste then holds the whole value (for a text field, how many characters it
-// holds). --only names the cases to measure, --lengths the value lengths.
+// holds, and then Ctrl+A and Ctrl+C in the field: its time and whether the paste is whole). --only
+// names the cases to measure, --lengths the value lengths.
 //
 //   cmake --build build && TQ_BUILD_DIR=build dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" \
 //     node bench/drag_bench.mjs [--rounds 2] [--limit 20] [--also PATH] [--language English|Hebrew] \
@@ -19,7 +20,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { consoleBinary, startConsole } from '../tests/e2e/harness.mjs';
 import { reloadPage } from '../tests/e2e/layout_probe.mjs';
-import { dragAndCopy } from '../tests/e2e/drag_copy.mjs';
+import { dragAndCopy, copyWholeField } from '../tests/e2e/drag_copy.mjs';
 
 const { values: opts } = parseArgs({
   options: {
@@ -84,7 +85,11 @@ async function drag(driver, tab, from, to, value) {
   await driver.wait(() => driver.executeScript('return document.querySelector(arguments[0]) !== null;', from), 30000, from);
   const inset = from.includes('thead') || isField(from) ? 2 : undefined;
   const { dragMs, copyMs, stall, pasted } = await dragAndCopy(driver, from, to, LIMIT_MS, { inset, ownDirection: isField(from) });
-  return { dragMs, copyMs, stall, whole: pasted.includes(value), copied: pasted.length };
+  const result = { dragMs, copyMs, stall, whole: pasted.includes(value), copied: pasted.length };
+  if (!isField(from)) return result;
+  // In a field, then Select All and Ctrl+C: the copy holds the value whole.
+  const all = await copyWholeField(driver, from, LIMIT_MS);
+  return { ...result, allMs: all.copyMs, whole: all.pasted === value };
 }
 
 // Every drag of one value with one console, a new console after a drag that did not end.
@@ -129,7 +134,7 @@ const summary = (results) => {
   if (results.some((r) => r === null)) return null;
   return { drag: median(results.map((r) => r.dragMs)), copy: median(results.map((r) => r.copyMs)),
     stall: median(results.map((r) => r.stall)), whole: results.every((r) => r.whole),
-    copied: median(results.map((r) => r.copied)) };
+    copied: median(results.map((r) => r.copied)), all: median(results.map((r) => r.allMs)) };
 };
 console.log(`${opts.language} page, ${opts.rounds} rounds, drag limit ${opts.limit} s; medians: drag, Ctrl+C, longest stall`);
 for (const [label] of binaries) {
@@ -141,7 +146,8 @@ for (const [label] of binaries) {
         const text = s === null ? `drag did not end within ${opts.limit} s`
           : `drag ${s.drag} ms (${anchor ? `${s.drag - anchor.drag >= 0 ? '+' : ''}${s.drag - anchor.drag} ms against ASCII` : 'no ASCII anchor'}), ` +
             `Ctrl+C ${s.copy} ms, stall ${Math.round(s.stall)} ms, ` +
-            (isField(from) ? `copy ${s.copied} characters` : `copy ${s.whole ? 'whole' : 'NOT whole'}`);
+            (isField(from) ? `copy ${s.copied} characters; Select All, Ctrl+C ${s.all} ms, ` : '') +
+            `copy ${s.whole ? 'whole' : 'NOT whole'}`;
         console.log(`${label}: ${String(length).padStart(6)} ${script.padEnd(6)} ${name.padEnd(12)} ${text}`);
       }
     }

@@ -62,3 +62,17 @@ export async function dragAndCopy(driver, from, to, limitMs, { inset = -6, ownDi
   const pasted = await driver.wait(() => driver.executeScript('return window.__pasted;'), 10000, 'the paste');
   return { dragMs, copyMs, stall, pasted };
 }
+
+// Focuses the text field `css`, selects all of it with Ctrl+A, copies with Ctrl+C and pastes into the
+// probe. Returns the copy's time in ms and the pasted text.
+export async function copyWholeField(driver, css, limitMs) {
+  await driver.executeScript('document.querySelector(arguments[0]).focus();', css);
+  await press(driver, 'a');
+  const began = Date.now();
+  await withTimeout(press(driver, 'c'), limitMs, 'the copy');
+  const copyMs = Date.now() - began;
+  await driver.executeScript(pasteProbe);
+  await press(driver, 'v');
+  const pasted = await driver.wait(() => driver.executeScript('return window.__pasted;'), 10000, 'the paste');
+  return { copyMs, pasted };
+}
