@@ -2,7 +2,8 @@
 // length, side by side in one run: the status line, the Runtime card's note, the Current Status
 // backend row, an excluded term's cell (from the table's head into the next row), an entry's text
 // field and the Settings main hotkey field (inside each, along its line from the start of its text
-// to the end of what it shows, in its value's direction), with a value of 10,000 and 100,000
+// to the end of what it shows, in its value's direction), the entry's field also once a key in it
+// has put its whole value in, as an edit does ("entry edited"), with a value of 10,000 and 100,000
 // characters in ASCII, Hebrew and Arabic (words broken by numbers: many direction runs). For each
 // drag: its time, the Ctrl+C keystroke's, the page's longest stall meanwhile (a 20 ms timer in the
 // page), and whether a paste then holds the whole value (for a text field, how many characters it
@@ -20,7 +21,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { consoleBinary, startConsole } from '../tests/e2e/harness.mjs';
 import { reloadPage } from '../tests/e2e/layout_probe.mjs';
-import { dragAndCopy, copyWholeField } from '../tests/e2e/drag_copy.mjs';
+import { dragAndCopy, copyWholeField, Key } from '../tests/e2e/drag_copy.mjs';
 
 const { values: opts } = parseArgs({
   options: {
@@ -45,6 +46,7 @@ const boxes = [
   ['status row', 'overview', '#runtime-status dt:nth-of-type(4)', '#runtime-status dt:nth-of-type(5)'],
   ['term cell', 'dictionary', '.table-wrap:has(#excluded-list) thead th', '#excluded-list tr:nth-child(2) strong'],
   ['entry field', 'dictionary', '.dictionary-row input[data-field="from"]', '.dictionary-row input[data-field="from"]'],
+  ['entry edited', 'dictionary', '.dictionary-row input[data-field="from"]', '.dictionary-row input[data-field="from"]'],
   ['hotkey field', 'settings', 'input[name="hotkey"]', 'input[name="hotkey"]'],
 ].filter(([name]) => opts.only === undefined || opts.only.split(',').includes(name));
 // A text field: a drag across the text it shows copies what it selects, which the bench counts.
@@ -80,9 +82,15 @@ async function open(binary, value) {
 }
 
 // One drag and copy; rejects when the drag did not end within the limit.
-async function drag(driver, tab, from, to, value) {
+async function drag(driver, name, tab, from, to, value) {
   await driver.executeScript('document.querySelector(\'[data-tab-target="\' + arguments[0] + \'"]\').click();', tab);
   await driver.wait(() => driver.executeScript('return document.querySelector(arguments[0]) !== null;', from), 30000, from);
+  if (name === 'entry edited') {
+    await driver.executeScript('document.querySelector(arguments[0]).focus();', from);
+    await driver.actions().sendKeys(Key.END).perform();
+    await driver.wait(() => driver.executeScript('return !document.querySelector(arguments[0]).hasAttribute("data-partial");', from),
+      LIMIT_MS, 'the whole value');
+  }
   const inset = from.includes('thead') || isField(from) ? 2 : undefined;
   const { dragMs, copyMs, stall, pasted } = await dragAndCopy(driver, from, to, LIMIT_MS, { inset, ownDirection: isField(from) });
   const result = { dragMs, copyMs, stall, whole: pasted.includes(value), copied: pasted.length };
@@ -99,7 +107,7 @@ async function measureValue(binary, value) {
   try {
     for (const [name, tab, from, to] of boxes) {
       try {
-        result[name] = await drag(app.driver, tab, from, to, value);
+        result[name] = await drag(app.driver, name, tab, from, to, value);
       } catch (error) {
         console.error(`${name}: ${error.message.split('\n')[0]}`);
         result[name] = null;

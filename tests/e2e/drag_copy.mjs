@@ -4,6 +4,8 @@ import { Key } from 'selenium-webdriver';
 import { Origin } from 'selenium-webdriver/lib/input.js';
 import { withTimeout } from './harness.mjs';
 
+export { Key };
+
 // A paste target in the page that records what a paste would insert, and inserts nothing.
 export const pasteProbe = `
   let probe = document.getElementById('paste-probe');

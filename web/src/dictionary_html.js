@@ -2,6 +2,17 @@
 // escaped and every attribute value double-quoted.
 import { escape_html } from "./escape.js";
 import { indexed_rows_html } from "./table_rows_html.js";
+import { bounded, SHOWN_CHARS } from "./value_text.js";
+
+// An entry's text field: a long value shows its start and the cut mark, and the field is marked
+// `data-partial` until an edit puts the whole value in (see entry_fields.js).
+function entry_field_html(index, field, placeholder, value) {
+  const text = String(value ?? "");
+  const shown = bounded(text, SHOWN_CHARS);
+  const partial = shown === text ? "" : " data-partial";
+  return `<input type="text" id="entry-${index}-${field}" dir="auto" data-field="${field}" placeholder="${placeholder}"` +
+    `${partial} value="${escape_html(shown)}" />`;
+}
 
 // `first` is the kept position of the first of `kept`, `total` the number of entries, `shown` the
 // number of kept entries: each row tells a screen reader its place among them, and its Remove
@@ -15,8 +26,8 @@ export function entry_rows_html(kept, first, total, shown, t) {
   const remove = escape_html(t("btnRemove"));
   return kept.map(({ item: entry, index }, i) =>
     `<div class="dictionary-row" data-entry-index="${index}" role="listitem" aria-posinset="${first + i + 1}" aria-setsize="${shown}">` +
-    `<input type="text" id="entry-${index}-from" dir="auto" data-field="from" placeholder="${from_placeholder}" value="${escape_html(entry?.from ?? "")}" />` +
-    `<input type="text" id="entry-${index}-to" dir="auto" data-field="to" placeholder="${to_placeholder}" value="${escape_html(entry?.to ?? "")}" />` +
+    entry_field_html(index, "from", from_placeholder, entry?.from) +
+    entry_field_html(index, "to", to_placeholder, entry?.to) +
     `<button type="button" class="ghost" data-action="remove-entry" aria-describedby="entry-${index}-from entry-${index}-to">` +
     `${remove}</button></div>`).join("");
 }

@@ -23,6 +23,13 @@ export function bounded(text, limit) {
   return text.slice(0, end) + CUT_MARK;
 }
 
+// Where `offset` into `shown`, what a box or field shows of `value`, lies in `value`: the same within
+// the shown start, the value's end on or after the cut mark.
+export function whole_offset(offset, shown, value) {
+  if (shown === value) return offset;
+  return offset <= shown.length - CUT_MARK.length ? offset : value.length;
+}
+
 // What a box shows of `value`, its title, and whether the box holds less than the value.
 export function value_texts(value) {
   const text = String(value);

@@ -41,6 +41,11 @@ test("a long item shows its start, with the whole of it kept for a copy", () => 
   assert.equal(shown, `${"x".repeat(4096)}…`);
   assert.equal(title, `${"x".repeat(1000)}…`);
   assert.equal(whole, `${"x".repeat(5000)}&lt;END&gt;`);
+  // An entry's field holds only the start of a longer value too, marked as holding part of it; one
+  // of exactly the bound is held whole.
+  const entry = entry_rows_html([{ item: { from: long, to: "x".repeat(4096) }, index: 2 }], 0, 3, 3, t);
+  assert.ok(entry.includes(`data-field="from" placeholder="placeholderFrom" data-partial value="${"x".repeat(4096)}…" />`), entry);
+  assert.ok(entry.includes(`data-field="to" placeholder="placeholderTo" value="${"x".repeat(4096)}" />`), entry);
 });
 
 test("empty lists tell 'nothing stored' from 'nothing matches'", () => {

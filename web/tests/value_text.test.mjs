@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  bounded, value_texts, value_html, field_copy_text, SHOWN_CHARS, TITLE_CHARS,
+  bounded, value_texts, value_html, field_copy_text, whole_offset, SHOWN_CHARS, TITLE_CHARS,
 } from "../src/value_text.js";
 
 test("a value is cut to its start only past the bound, never inside a surrogate pair", () => {
@@ -49,4 +49,13 @@ test("a copy inside a field takes the rest of a cut value once it reaches the cu
   }
   // A value shown whole copies what is selected, a trailing "…" of its own included.
   assert.equal(field_copy_text("Ctrl+…", "Ctrl+…", 2, 6), "rl+…");
+});
+
+test("an offset into a shown start lies at the same place in the value, on or after the cut mark at its end", () => {
+  const value = "abcdef";
+  const shown = bounded(value, 3);
+  assert.deepEqual([0, 2, 3, 4].map((offset) => whole_offset(offset, shown, value)), [0, 2, 3, 6]);
+  assert.deepEqual([0, 3].map((offset) => whole_offset(offset, "abc", "abc")), [0, 3]);
+  // A value that itself ends in the mark and is held whole keeps its offsets.
+  assert.equal(whole_offset(4, "abc…", "abc…"), 4);
 });

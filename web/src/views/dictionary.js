@@ -13,6 +13,7 @@ import { list_position } from "../list_rules.js";
 import { remove_clicked_item, add_from_field, on_enter, on_filter } from "./list_editing.js";
 import { entry_rows_html, term_rows_html } from "../dictionary_html.js";
 import { windowed_list } from "../windowed_list.js";
+import { attach_entry_fields, shows_part } from "../entry_fields.js";
 
 const by_id = (id) => document.getElementById(id);
 
@@ -97,14 +98,29 @@ export function add_dictionary_entry() {
 
 const ENTRY_FIELDS = ["from", "to"];
 
-// Typing changes the entry in place; the list is not rebuilt, so focus and caret stay.
+// The draft position of the entry whose field `field` is, or -1.
+function field_position(field, entries) {
+  if (!(field instanceof HTMLInputElement) || !ENTRY_FIELDS.includes(field.dataset.field)) return -1;
+  const row = field.closest(".dictionary-row");
+  return row === null ? -1 : list_position(row.dataset.entryIndex, entries.length);
+}
+
+// The whole text of the entry field `field` stands for, or null.
+function entry_field_value(field) {
+  const entries = draft_entries();
+  const position = field_position(field, entries);
+  const entry = position >= 0 ? entries[position] : null;
+  return entry !== null && typeof entry === "object" ? String(entry[field.dataset.field] ?? "") : null;
+}
+
+// Typing changes the entry in place; the list is not rebuilt, so focus and caret stay. A field that
+// shows only the start of its value is never written back.
 export function edit_dictionary_entry(event) {
   const field = event.target;
-  if (!(field instanceof HTMLInputElement) || !ENTRY_FIELDS.includes(field.dataset.field)) return;
-  const row = field.closest(".dictionary-row");
-  if (row === null) return;
+  if (!(field instanceof HTMLInputElement) || !ENTRY_FIELDS.includes(field.dataset.field) || shows_part(field)) return;
+  if (field.closest(".dictionary-row") === null) return;
   const entries = draft_entries();
-  const position = list_position(row.dataset.entryIndex, entries.length);
+  const position = field_position(field, entries);
   if (position >= 0 && entries[position] !== null && typeof entries[position] === "object") {
     entries[position][field.dataset.field] = field.value;
     entry_edited(entries, position);
@@ -172,6 +188,7 @@ export function attach_dictionary_handlers() {
   list.addEventListener("input", edit_dictionary_entry);
   list.addEventListener("change", edit_dictionary_entry);
   list.addEventListener("click", remove_dictionary_entry);
+  attach_entry_fields(list, entry_field_value);
   on_filter("excluded-search", "excludedSearch", render_excluded_terms);
   by_id("add-excluded-btn").addEventListener("click", add_excluded_term);
   on_enter("excluded-input", add_excluded_term);
