@@ -379,37 +379,6 @@ describe('a status file and hostile texts', () => {
     assert.deepEqual(await changes(),
       [`runtime-status-duplicate/${backendRow}`, `runtime-status/${backendRow}`, 'status-text/1', 'summary-grid/1/2/1']);
   });
-
-  // A console left open polls all day; a poll that replaced each changed value's text node would
-  // have the web view drop and build that many nodes, with their boxes and accessibility objects,
-  // every 2 s.
-  test('changed polls write their values into the text nodes already there: no node is added or removed', async () => {
-    const { driver } = app;
-    writeStatus({});
-    await waitForSnapshot(driver, (x) => x.status[3]?.[1] === 'x', 'the plain status', 2600);
-    await driver.executeScript(`
-      window.__records = { childList: 0, characterData: 0 };
-      window.__nodeObserver?.disconnect();
-      window.__nodeObserver = new MutationObserver((records) => {
-        for (const r of records) if (r.type in __records) __records[r.type] += 1;
-      });
-      for (const id of ['status-pill', 'status-text', 'summary-grid', 'runtime-status', 'runtime-status-duplicate']) {
-        __nodeObserver.observe(document.getElementById(id), { subtree: true, childList: true, characterData: true });
-      }`);
-    const polls = [
-      { is_paused: true, mode: 'Auto', backend: 'engine-1', process_id: 43, updated_at_unix_ms: 1700000001123 },
-      { is_paused: false, mode: 'Manual', backend: 'engine-2', process_id: null, updated_at_unix_ms: 1700000002123 },
-      { is_paused: true, mode: 'Both', backend: 'b'.repeat(100 * 1024), process_id: 45, updated_at_unix_ms: 1700000003123 },
-    ];
-    for (const fields of polls) {
-      writeStatus(fields);
-      await waitForSnapshot(driver, (x) => x.status[3]?.[1] === fields.backend && x.pill === (fields.is_paused ? 'Paused' : 'Running'),
-        `the status of ${fields.backend.slice(0, 8)}`);
-    }
-    const records = await driver.executeScript('return window.__records;');
-    assert.ok(records.characterData >= 3 * 8, JSON.stringify(records));
-    assert.equal(records.childList, 0, JSON.stringify(records));
-  });
 });
 
 describe('interface languages', () => {

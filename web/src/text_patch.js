@@ -1,10 +1,9 @@
 // Texts written into the page only where they differ, so a render that changes nothing touches no
 // node, and a render that changes one value changes only that text.
 import { set_value } from "./value_box.js";
-import { write_text } from "./text_node.js";
 
 export function set_text(element, text) {
-  if (element.textContent !== text) write_text(element, text);
+  if (element.textContent !== text) element.textContent = text;
 }
 
 // A text is either plain (one string, a table text) or a list of parts in which every odd part is a

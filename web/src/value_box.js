@@ -2,7 +2,6 @@
 // of a selection that reaches a box holding less takes the whole value in its place. A read-only
 // text field showing such a value is a box of the same kind.
 import { value_texts, field_copy_text, CUT_MARK } from "./value_text.js";
-import { write_text } from "./text_node.js";
 
 function set_attribute(element, name, value) {
   if (value === null) {
@@ -16,7 +15,7 @@ function set_attribute(element, name, value) {
 // and attributes only where they differ, so a poll that repeats a value touches nothing.
 export function set_value(element, value) {
   const { text, shown, title, cut } = value_texts(value);
-  if (element.textContent !== shown) write_text(element, shown);
+  if (element.textContent !== shown) element.textContent = shown;
   set_attribute(element, "title", title);
   set_attribute(element, "data-value", cut ? text : null);
 }
